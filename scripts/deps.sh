@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only those that are missing.
+#   scripts/deps.sh play   what building and playing needs
+#   scripts/deps.sh test   that, plus the test tools (fuzzer, Mono, Xvfb, HTTP test server)
+set -euo pipefail
+kind=${1:-play}
+play=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+      libsdl2-mixer-dev libcurl4-openssl-dev libespeak-ng-dev espeak-ng-data fonts-sil-andika
+      fonts-noto-color-emoji fonts-dejavu-core libgtest-dev libgmock-dev)
+test=(libbenchmark-dev libcpp-httplib-dev clang libclang-rt-14-dev mono-mcs mono-runtime xvfb)
+wanted=("${play[@]}")
+[ "$kind" = test ] && wanted+=("${test[@]}")
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,114 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "engine/runner.h"
+
+#ifndef MARVINDO_VERSION_TEXT
+#define MARVINDO_VERSION_TEXT "0.0.0"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "Usage: marvindo [OPTIONS]\n"
+    "Marvindo 2: English practice games for children.\n"
+    "\n"
+    "  (no options)            play in a window\n"
+    "  --headless              run without a window, driven by a script\n"
+    "  --script FILE           the script for --headless (default: standard input)\n"
+    "  --data-dir DIR          where learner files are kept\n"
+    "  --seed N                seed of the random source\n"
+    "  --frame-time S          seconds per frame of the virtual clock (default 1/60)\n"
+    "  --settings FILE         read settings (NAME=VALUE lines)\n"
+    "  --set NAME=VALUE        change one setting (data_dir, account_host, branch_host, ...)\n"
+    "  --help                  show this text\n"
+    "  --version               show the version\n"
+    "\n"
+    "Script commands: start, open NAME, wait SECONDS, frames N, tap PATH,\n"
+    "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
+    "state, screen, tree [PATH], sounds, set FIELD VALUE. '#' starts a comment.\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "marvindo: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Settings settings;
+    bool headless = false;
+    std::string script;
+    std::optional<uint64_t> seed;
+    double frameTime = 1.0 / 60;
+    std::vector<std::string> assignments;
+    std::string settingsFile;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("marvindo %s\n", MARVINDO_VERSION_TEXT);
+            return 0;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--script" || a == "--data-dir" || a == "--seed" || a == "--frame-time" || a == "--set" ||
+                   a == "--settings") {
+            const char* v = value(a.c_str());
+            if (!v) return fail(a + " needs a value (see --help)");
+            if (a == "--script") script = v;
+            else if (a == "--data-dir") assignments.push_back(std::string("data_dir=") + v);
+            else if (a == "--set") assignments.push_back(v);
+            else if (a == "--settings") settingsFile = v;
+            else if (a == "--seed") {
+                char* end = nullptr;
+                unsigned long long s = std::strtoull(v, &end, 10);
+                if (!end || *end) return fail("--seed needs a whole number");
+                seed = s;
+            } else {
+                char* end = nullptr;
+                frameTime = std::strtod(v, &end);
+                if (!end || *end || frameTime <= 0 || frameTime > 1) return fail("--frame-time needs seconds in (0, 1]");
+            }
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    if (!settingsFile.empty()) {
+        std::ifstream in(settingsFile);
+        if (!in) return fail("cannot read settings file " + settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto e = settings.loadFile(text.str(), settingsFile)) return fail(*e);
+    }
+    for (auto& a : assignments)
+        if (auto e = settings.applyAssignment(a)) return fail(*e);
+
+    std::string error;
+    auto program = app::Program::create(settings, error);
+    if (!program) return fail(error);
+    if (seed) program->engine().random().seed(*seed);
+
+    if (!headless) {
+        return fail("this build has no window front end yet; run with --headless (see --help)");
+    }
+    engine::Runner runner(program->engine(), std::cout, frameTime);
+    program->addRunnerCommands(runner);
+    if (script.empty()) return runner.run(std::cin);
+    std::ifstream in(script);
+    if (!in) return fail("cannot read script " + script);
+    return runner.run(in);
+}

@@ -1,0 +1,71 @@
+#include "app/program.h"
+
+#include "engine/backend/posix_storage.h"
+#include "engine/runner.h"
+#include "record/learner_fields.h"
+#include "record/record_components.h"
+#include "shell/screen_order.h"
+#include "shell/shell_components.h"
+
+#ifndef MARVINDO_DESIGNS_DIR
+#define MARVINDO_DESIGNS_DIR "designs"
+#endif
+#ifndef MARVINDO_VERSION_TEXT
+#define MARVINDO_VERSION_TEXT "0.0.0"
+#endif
+
+namespace app {
+
+std::string designsDir(const engine::Settings& settings) {
+    const std::string& dir = settings.get("designs_dir");
+    return dir.empty() ? std::string(MARVINDO_DESIGNS_DIR) : dir;
+}
+
+std::unique_ptr<Program> Program::create(engine::Settings settings, std::string& error) {
+    std::unique_ptr<Program> p(new Program());
+    p->learner_.DB_Array = nullptr;
+    record::registerRecordComponents(p->registry_, p->learner_);
+    shell::registerShellComponents(p->registry_, p->learner_);
+
+    std::string dataDir = settings.get("data_dir");
+    auto storage = std::make_unique<engine::PosixStorage>(dataDir);
+    if (!storage->makeDir(dataDir, error)) return nullptr;
+    p->designStorage_ = std::make_unique<engine::PosixStorage>(dataDir);
+    if (auto e = p->designs_.loadFolder(*p->designStorage_, designsDir(settings))) {
+        error = *e;
+        return nullptr;
+    }
+    p->engine_ = std::make_unique<engine::Engine>(std::move(settings), std::move(storage),
+                                                  engine::ScreenTable(shell::screenOrder()), p->registry_,
+                                                  p->designs_);
+    p->engine_->setVersion(MARVINDO_VERSION_TEXT);
+    return p;
+}
+
+void Program::addRunnerCommands(engine::Runner& runner) {
+    runner.addCommand("state", [this, &runner](const std::vector<std::string>&, const std::string&, std::string&) {
+        runner.out() << "state " << record::learnerToJson(learner_).dump() << "\n";
+        return true;
+    });
+    runner.addCommand("set", [this](const std::vector<std::string>& args, const std::string& rest, std::string& error) {
+        if (args.size() < 2) {
+            error = "usage: set FIELD VALUE";
+            return false;
+        }
+        std::string text = rest.substr(rest.find(args[0]) + args[0].size());
+        nlohmann::json value;
+        try {
+            value = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& e) {
+            error = "set " + args[0] + ": the value is not JSON: " + e.what();
+            return false;
+        }
+        if (auto e = record::setLearnerField(learner_, args[0], value)) {
+            error = *e;
+            return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+#include "record/data_model.h"
+
+namespace app {
+
+// The whole program without a front end: the learner state, every component type,
+// the designs and the engine. main() and the scenario tests both build it.
+class Program {
+public:
+    // Returns nothing and an error text when the data folder or the designs are unusable.
+    static std::unique_ptr<Program> create(engine::Settings settings, std::string& error);
+
+    engine::Engine& engine() { return *engine_; }
+    record::DataModel& learner() { return learner_; }
+
+    // Adds the learner-state commands ("state", "set") to a runner.
+    void addRunnerCommands(class engine::Runner& runner);
+
+private:
+    Program() = default;
+    record::DataModel learner_;
+    engine::ComponentRegistry registry_;
+    engine::DesignLibrary designs_;
+    std::unique_ptr<engine::Storage> designStorage_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// The designs folder of this build, unless the "designs_dir" setting names another.
+std::string designsDir(const engine::Settings& settings);
+
+}  // namespace app

@@ -1,0 +1,164 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/node.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Engine;
+class Screen;
+
+// The behaviour of a screen: created when its screen opens, told once that the screen
+// opened, stepped every frame, and driven by the operations the design binds to controls.
+class Component {
+public:
+    virtual ~Component() = default;
+    virtual void opened() {}
+    virtual void update(float /*dt*/) {}
+    virtual void fixedUpdate(float /*dt*/) {}
+
+    Engine& engine() const { return *engine_; }
+    Screen& screen() const { return *screen_; }
+    Node* node() const { return node_; }  // the object the component sits on
+    const std::string& typeName() const;
+
+protected:
+    void startRoutine(Routine routine);
+    // Runs the named operation of this component after a delay (a delayed call by name).
+    void invoke(const std::string& op, double delay);
+    void cancelInvoke(const std::string& op);
+    void log(const std::string& line) const;
+    // Looks an object up anywhere on this screen (depth first, child order).
+    Node* find(const std::string& name) const;
+    // The control that received the tap being handled.
+    Node* tapped() const;
+
+private:
+    friend class ScreenBuilder;
+    friend class Screen;
+    Engine* engine_ = nullptr;
+    Screen* screen_ = nullptr;
+    Node* node_ = nullptr;
+    const struct ComponentType* type_ = nullptr;
+};
+
+enum class ArgKind { None, Int, Text, Bool };
+const char* argKindName(ArgKind k);
+
+struct Operation {
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const OpArg&)> run;
+};
+
+// What a design must provide for a component, bound by name when the screen is built.
+struct Field {
+    enum class Kind { Object, Sound, ComponentRef, Value };
+    std::string name;
+    Kind kind = Kind::Object;
+    bool required = true;
+    std::string refType;  // ComponentRef: the component type
+    std::function<void(Component&, void*)> assign;
+    // Value: fills the field from the design's JSON; returns an error text.
+    std::function<std::optional<std::string>(Component&, const nlohmann::json&)> assignValue;
+};
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::map<std::string, Operation> ops;
+    std::vector<Field> fields;
+    const Operation* op(const std::string& opName) const {
+        auto it = ops.find(opName);
+        return it == ops.end() ? nullptr : &it->second;
+    }
+};
+
+// Declares a component type's operations and fields.
+template <class C>
+class ComponentDef {
+public:
+    explicit ComponentDef(ComponentType& t) : t_(t) {}
+
+    ComponentDef& op(const std::string& name, void (C::*f)()) {
+        t_.ops[name] = {ArgKind::None, [f](Component& c, const OpArg&) { (static_cast<C&>(c).*f)(); }};
+        return *this;
+    }
+    ComponentDef& op(const std::string& name, void (C::*f)(int)) {
+        t_.ops[name] = {ArgKind::Int, [f](Component& c, const OpArg& a) { (static_cast<C&>(c).*f)(std::get<int>(a)); }};
+        return *this;
+    }
+    ComponentDef& op(const std::string& name, void (C::*f)(std::string)) {
+        t_.ops[name] = {ArgKind::Text,
+                        [f](Component& c, const OpArg& a) { (static_cast<C&>(c).*f)(std::get<std::string>(a)); }};
+        return *this;
+    }
+    ComponentDef& op(const std::string& name, void (C::*f)(bool)) {
+        t_.ops[name] = {ArgKind::Bool, [f](Component& c, const OpArg& a) { (static_cast<C&>(c).*f)(std::get<bool>(a)); }};
+        return *this;
+    }
+    // A screen object the design sets, bound to the object of the same name.
+    ComponentDef& object(const std::string& name, Node* C::*member, bool required = true) {
+        Field f{name, Field::Kind::Object, required, {}, nullptr, nullptr};
+        f.assign = [member](Component& c, void* p) { static_cast<C&>(c).*member = static_cast<Node*>(p); };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A sound source the design sets (an object of that name with a sound).
+    ComponentDef& sound(const std::string& name, SoundSource* C::*member, bool required = true) {
+        Field f{name, Field::Kind::Sound, required, {}, nullptr, nullptr};
+        f.assign = [member](Component& c, void* p) { static_cast<C&>(c).*member = static_cast<SoundSource*>(p); };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Another component of the screen, found by its type name.
+    template <class T>
+    ComponentDef& ref(const std::string& name, const std::string& type, T* C::*member) {
+        Field f{name, Field::Kind::ComponentRef, true, type, nullptr, nullptr};
+        f.assign = [member](Component& c, void* p) { static_cast<C&>(c).*member = static_cast<T*>(static_cast<Component*>(p)); };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A value the design may set (number, text, flag, list...), parsed by `parse`.
+    ComponentDef& value(const std::string& name,
+                        std::function<std::optional<std::string>(C&, const nlohmann::json&)> parse) {
+        Field f{name, Field::Kind::Value, false, {}, nullptr, nullptr};
+        f.assignValue = [parse](Component& c, const nlohmann::json& j) { return parse(static_cast<C&>(c), j); };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    ComponentType& t_;
+};
+
+// Every component type the program knows, by name.
+class ComponentRegistry {
+public:
+    template <class C>
+    ComponentDef<C> define(const std::string& name, std::function<std::unique_ptr<C>()> make) {
+        ComponentType& t = types_[name];
+        t.name = name;
+        t.create = [make]() -> std::unique_ptr<Component> { return make(); };
+        t.ops.clear();
+        t.fields.clear();
+        return ComponentDef<C>(t);
+    }
+    const ComponentType* find(const std::string& name) const {
+        auto it = types_.find(name);
+        return it == types_.end() ? nullptr : &it->second;
+    }
+    const std::map<std::string, ComponentType>& all() const { return types_; }
+
+private:
+    std::map<std::string, ComponentType> types_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class Engine;
+class Screen;
+class Storage;
+
+// The screen designs and shared templates, read from the designs folder:
+// "NAME.json" per screen and "templates/*.json" with named templates.
+class DesignLibrary {
+public:
+    // Reads every template file; returns an error naming the file when one is broken.
+    std::optional<std::string> loadFolder(const Storage& storage, const std::string& dir);
+    void addTemplate(const std::string& name, nlohmann::json node, const std::string& file);
+    void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
+
+    bool hasScreen(const std::string& screen) const;
+    // Reads the design of a screen on demand (cached); an error names the file.
+    std::optional<std::string> screenDesign(const std::string& screen, const nlohmann::json*& design,
+                                            std::string& file);
+    const nlohmann::json* templ(const std::string& name) const;
+    const std::string& dir() const { return dir_; }
+
+private:
+    struct Entry {
+        nlohmann::json json;
+        std::string file;
+    };
+    std::string dir_;
+    const Storage* storage_ = nullptr;
+    std::map<std::string, Entry> templates_;
+    std::map<std::string, Entry> screens_;
+};
+
+// Builds a screen from its design: objects, widgets, components, field bindings and
+// control bindings. Every missing object, operation or template is an error that names
+// the design file and the object path.
+class ScreenBuilder {
+public:
+    ScreenBuilder(Engine& engine, DesignLibrary& designs, const ComponentRegistry& registry)
+        : engine_(engine), designs_(designs), registry_(registry) {}
+
+    std::unique_ptr<Screen> build(const std::string& name, int position, std::string& error);
+
+private:
+    Engine& engine_;
+    DesignLibrary& designs_;
+    const ComponentRegistry& registry_;
+};
+
+// Resolves the control bindings under `node` against the screen's components.
+bool resolveBindings(Screen& screen, Node& node, const std::string& where, std::string& error);
+
+// Copies a shared template under `parent` at run time; nullptr (and a log line) on error.
+Node* instantiateTemplate(Screen& screen, const std::string& templateName, Node& parent);
+
+// Parses one object (and its children) from design JSON; used for templates at run time too.
+// `where` names the file for error messages.
+std::unique_ptr<Node> parseNode(const nlohmann::json& j, const DesignLibrary& designs, const std::string& where,
+                                const std::string& parentPath, std::string& error, int depth = 0);
+
+}  // namespace engine

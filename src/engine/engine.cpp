@@ -1,0 +1,124 @@
+#include "engine/engine.h"
+
+#include <exception>
+
+#include "engine/http.h"
+
+namespace engine {
+
+Engine::Engine(Settings settings, std::unique_ptr<Storage> storage, ScreenTable table,
+               const ComponentRegistry& registry, DesignLibrary& designs)
+    : settings_(std::move(settings)),
+      storage_(std::move(storage)),
+      audioBackend_(std::make_unique<SilentAudio>()),
+      sound_(*audioBackend_),
+      analytics_(std::make_unique<LocalAnalytics>(*storage_, log_)),
+      table_(std::move(table)),
+      registry_(registry),
+      designs_(designs) {}
+
+Engine::~Engine() {
+    // The screen's routines and components go before the services they use.
+    screen_.reset();
+}
+
+void Engine::setAudioBackend(std::unique_ptr<AudioBackend> b) {
+    audioBackend_ = std::move(b);
+    sound_.setBackend(*audioBackend_);
+}
+
+void Engine::setHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
+
+void Engine::open(const std::string& name) {
+    int pos = table_.position(name);
+    if (pos < 0) {
+        log_.line("screen '" + name + "' is not in the screen table; nothing opens");
+        return;
+    }
+    pending_ = pos;
+}
+
+void Engine::open(int position) {
+    if (!table_.name(position)) {
+        log_.line("no screen at build position " + std::to_string(position) + "; nothing opens");
+        return;
+    }
+    pending_ = position;
+}
+
+void Engine::guarded(const std::string& what, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log_.line(what + " failed: " + e.what());
+    } catch (...) {
+        log_.line(what + " failed with an unknown error");
+    }
+}
+
+void Engine::applyPendingOpen() {
+    // An opening screen may open another at once; bound the chain.
+    for (int hops = 0; pending_ && hops < 8; ++hops) {
+        int pos = *pending_;
+        pending_.reset();
+        const std::string& name = *table_.name(pos);
+        if (!designs_.hasScreen(name)) {
+            log_.line("screen '" + name + "' is not built yet; staying on '" +
+                      (screen_ ? screen_->name() : std::string("(none)")) + "'");
+            continue;
+        }
+        std::string error;
+        ScreenBuilder builder(*this, designs_, registry_);
+        std::unique_ptr<Screen> next = builder.build(name, pos, error);
+        if (!next) {
+            log_.line("cannot open screen '" + name + "': " + error);
+            continue;
+        }
+        screen_.reset();  // the old screen, its components and its waits end here
+        input_.screenChanged();
+        screen_ = std::move(next);
+        screen_->scheduler().setClock(now_, frame_);
+        for (auto& c : screen_->components()) {
+            Component* comp = c.get();
+            guarded(comp->typeName() + " screen opened", [comp] { comp->opened(); });
+        }
+        applyLayouts(screen_->root());
+    }
+}
+
+void Engine::frame(double dt) {
+    if (dt < 0) dt = 0;
+    Micros step = toMicros(dt);
+    now_ += step;
+    dt_ = float(double(step) / 1e6);
+    ++frame_;
+    if (Screen* s = screen_.get()) {
+        s->scheduler().setClock(now_, frame_);
+        // Fixed-length physics steps; a long stall runs at most a few of them.
+        fixedAccumulator_ += dt_;
+        int steps = 0;
+        while (fixedAccumulator_ >= kFixedStep && steps < 8) {
+            fixedAccumulator_ -= kFixedStep;
+            ++steps;
+            for (auto& c : s->components()) {
+                Component* comp = c.get();
+                guarded(comp->typeName() + " physics step", [comp] { comp->fixedUpdate(kFixedStep); });
+            }
+            if (physics_) guarded("physics contacts", [&] { physics_(*s, kFixedStep); });
+        }
+        if (steps == 8) fixedAccumulator_ = 0;
+        input_.route(*s);
+        for (auto& c : s->components()) {
+            Component* comp = c.get();
+            float d = dt_;
+            guarded(comp->typeName() + " frame step", [comp, d] { comp->update(d); });
+        }
+        if (http_) guarded("http poll", [&] { http_->poll(); });
+        s->scheduler().tick(now_, frame_);
+        applyLayouts(s->root());
+    }
+    input_.endFrame();
+    applyPendingOpen();
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/analytics.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/design.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/screen.h"
+#include "engine/screens.h"
+#include "engine/settings.h"
+#include "engine/storage.h"
+
+namespace engine {
+
+class HttpClient;
+
+// The platform layer the game runs on: the open screen, the frame loop and the
+// services components use. One per program (tests make their own).
+class Engine {
+public:
+    Engine(Settings settings, std::unique_ptr<Storage> storage, ScreenTable table, const ComponentRegistry& registry,
+           DesignLibrary& designs);
+    ~Engine();
+
+    Log& log() { return log_; }
+    Settings& settings() { return settings_; }
+    Random& random() { return random_; }
+    Storage& storage() { return *storage_; }
+    Sound& sound() { return sound_; }
+    Analytics& analytics() { return *analytics_; }
+    Input& input() { return input_; }
+    HttpClient* http() { return http_.get(); }
+    const ScreenTable& table() const { return table_; }
+    DesignLibrary& designs() { return designs_; }
+    const std::string& version() const { return version_; }
+
+    void setAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
+    void setAudioBackend(std::unique_ptr<AudioBackend> b);
+    void setHttp(std::unique_ptr<HttpClient> http);
+    void setVersion(std::string v) { version_ = std::move(v); }
+    // Runs after the components' fixed steps, once per physics step (trigger contacts).
+    void setPhysics(std::function<void(Screen&, float)> step) { physics_ = std::move(step); }
+
+    // Screen switching: queued here, applied between frames.
+    void open(const std::string& name);
+    void open(int position);
+    bool switchPending() const { return pending_.has_value(); }
+    // Applies a queued switch now (the loop calls this at the end of every frame).
+    void applyPendingOpen();
+    Screen* screen() { return screen_.get(); }
+    int position() const { return screen_ ? screen_->position() : -1; }
+
+    // One frame of `dt` seconds: clock, physics steps, input, per-frame steps,
+    // routines and delayed calls, layout, then a queued screen switch.
+    void frame(double dt);
+    double time() const { return double(now_) / 1e6; }
+    Micros now() const { return now_; }
+    float deltaTime() const { return dt_; }
+    uint64_t frameCount() const { return frame_; }
+    static constexpr float kFixedStep = 0.02f;
+
+    // Runs `f` and logs (never propagates) what it throws; `what` names the call.
+    void guarded(const std::string& what, const std::function<void()>& f);
+
+private:
+    Log log_;
+    Settings settings_;
+    Random random_;
+    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<AudioBackend> audioBackend_;
+    Sound sound_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<HttpClient> http_;
+    Input input_;
+    ScreenTable table_;
+    const ComponentRegistry& registry_;
+    DesignLibrary& designs_;
+    std::string version_ = "0.0.0";
+    std::function<void(Screen&, float)> physics_;
+
+    std::unique_ptr<Screen> screen_;
+    std::optional<int> pending_;
+    Micros now_ = 0;
+    float dt_ = 0;
+    uint64_t frame_ = 0;
+    double fixedAccumulator_ = 0;
+};
+
+}  // namespace engine

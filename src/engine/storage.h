@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Device storage: the persistent data folder and the few file operations the game
+// needs. Paths are full paths in the platform's form ("DIR/userMV02_x.dat").
+class Storage {
+public:
+    virtual ~Storage() = default;
+    virtual std::string dataDir() const = 0;
+    virtual bool exists(const std::string& path) const = 0;
+    // false and an error text when the file cannot be read.
+    virtual bool read(const std::string& path, std::vector<uint8_t>& out, std::string& error) const = 0;
+    // Writes the whole content beside the file, flushes it to disk when `durable`, then
+    // replaces the file in one step, so the old content survives any interruption.
+    virtual bool replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
+                         std::string& error) = 0;
+    virtual bool remove(const std::string& path, std::string& error) = 0;
+    // Names (not paths) of the files directly in `dir` that match a "*.ext"-style
+    // pattern, in the order the folder listing returns them.
+    virtual std::vector<std::string> list(const std::string& dir, const std::string& pattern) const = 0;
+    virtual bool makeDir(const std::string& dir, std::string& error) = 0;
+};
+
+// '*' matches any run of characters, '?' one character.
+bool matchesPattern(const std::string& name, const std::string& pattern);
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+enum class Align { Left, Center, Right };
+
+struct Label {
+    std::string text;
+    float fontSize = 36;
+    Color color{40, 40, 60, 255};
+    Align align = Align::Center;
+    bool bold = false;
+};
+
+struct InputField {
+    std::string text;
+    std::string placeholder;
+    int charLimit = 0;  // 0: no limit
+    bool focused = false;
+    float fontSize = 36;
+    Color textColor{40, 40, 60, 255};
+};
+
+struct Button {
+    bool interactable = true;
+    bool pressed = false;  // the pointer is down on it (look only)
+};
+
+struct Dropdown {
+    std::vector<std::string> options;
+    int value = 0;
+    bool open = false;  // the option list is showing
+    float fontSize = 30;
+};
+
+// A scrolling list: child 0 of its node is the content, moved by the scroll offset.
+struct ScrollList {
+    float offset = 0;  // pixels the content is scrolled up
+    bool vertical = true;
+};
+
+// A picture: an emoji (drawn with the colour emoji font) or an image file of ours.
+struct Image {
+    std::string picture;
+    bool preserveAspect = true;
+};
+
+// A filled rounded rectangle in the node's colour, drawn behind everything else of the node.
+struct Shape {
+    float radius = 0;
+    float border = 0;
+    Color borderColor{0, 0, 0, 0};
+};
+
+// Named integer parameters that a design's motion reads ("anima" 1 pops a badge in).
+struct Animator {
+    std::string motion;  // name of the motion in the design's animation library
+    std::map<std::string, int> params;
+    double changedAt = 0;  // clock time of the last parameter change, for the motion
+    int get(const std::string& name) const {
+        auto it = params.find(name);
+        return it == params.end() ? 0 : it->second;
+    }
+};
+
+enum class LayoutKind { Row, Column, Grid };
+
+// Places the active children in child order.
+struct Layout {
+    LayoutKind kind = LayoutKind::Row;
+    Vec2 spacing{16, 16};
+    float padding = 0;
+    Vec2 cell{120, 120};  // grid cell size
+    int columns = 0;      // grid: 0 means as many as fit
+    bool center = true;   // centre the rows/columns in the container
+};
+
+}  // namespace engine

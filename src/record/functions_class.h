@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+#include "record/data_model.h"
+
+namespace record {
+
+// The learner-record service a screen carries: learner file (save, load, list, clear),
+// the activity stopwatch and the message popup.
+class FunctionsClass : public engine::Component {
+public:
+    explicit FunctionsClass(DataModel& learner) : learner_(learner) {}
+
+    void update(float dt) override;  // advances the stopwatch
+
+    // Writes the learner file; then opens `screen` when it is not empty.
+    // Returns false when the file could not be written (nothing opens then).
+    bool Save(std::string screen);
+    // Copies the current learner's file into the learner state, if it exists.
+    // Returns false when an existing file could not be read (state unchanged).
+    bool Load();
+    void GetUsers();
+    void LimpaDados();
+    void AcertoMatriculaEmail();
+    void LoadData_User();
+    void ChangeTimer();
+    void ShowMsg(std::string msg);
+
+    float myTimer = 0;
+    bool StartCount = false;
+    int32_t MeuTimer = 0;
+    std::string meu_id;
+    std::string meuArquivo;
+    std::string splitString;
+    engine::Node* loading = nullptr;
+    engine::Node* popupErro = nullptr;
+    int32_t i = 0;
+
+private:
+    DataModel& learner_;
+    nlohmann::json ServerArray;
+    std::string AccountURL;
+    std::string AccountURL_Load;
+    nlohmann::json MyArray;
+};
+
+}  // namespace record

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/node.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+std::unique_ptr<Node> box(const std::string& name, Vec2 pos, Vec2 size) {
+    auto n = std::make_unique<Node>(name);
+    n->anchorMin = n->anchorMax = n->pivot = {0, 0};
+    n->position = pos;
+    n->sizeDelta = size;
+    return n;
+}
+
+TEST(NodeTree, FindIsDepthFirstInChildOrderAndPathsUseChildIndexes) {
+    Node root("root");
+    Node* a = root.addChild(box("a", {0, 0}, {10, 10}));
+    Node* deep = a->addChild(box("x", {0, 0}, {1, 1}));
+    root.addChild(box("x", {0, 0}, {1, 1}));
+    EXPECT_EQ(root.find("x"), deep) << "the first in depth-first child order";
+    EXPECT_EQ(engine::findPath(root, "a/#0"), deep);
+    std::string error;
+    EXPECT_EQ(engine::findPath(root, "a/#5", &error), nullptr);
+    EXPECT_NE(error.find("no child #5"), std::string::npos);
+    EXPECT_EQ(engine::findPath(root, "root/a"), a);
+}
+
+TEST(NodeGeometry, AnchorsPivotsAndScaleGiveCanvasRectangles) {
+    Node root("root");
+    root.anchorMin = {0, 0};
+    root.anchorMax = {1, 1};
+    root.sizeDelta = {0, 0};
+    auto centred = std::make_unique<Node>("c");
+    centred->sizeDelta = {200, 100};
+    Node* c = root.addChild(std::move(centred));
+    engine::Rect r = c->worldRect();
+    EXPECT_FLOAT_EQ(r.x, 540);
+    EXPECT_FLOAT_EQ(r.y, 350);
+    c->scale = {2, 2};
+    Node* inner = c->addChild(box("in", {10, 10}, {20, 20}));
+    r = inner->worldRect();
+    EXPECT_FLOAT_EQ(r.w, 40);
+    EXPECT_FLOAT_EQ(r.x, 440 + 20);
+}
+
+TEST(NodeTree, MovingUnderAnotherParentKeepsTheOnScreenPosition) {
+    Node root("root");
+    root.anchorMin = {0, 0};
+    root.anchorMax = {1, 1};
+    root.sizeDelta = {0, 0};
+    Node* a = root.addChild(box("a", {100, 100}, {300, 300}));
+    Node* b = root.addChild(box("b", {700, 50}, {300, 300}));
+    b->scale = {0.5f, 0.5f};
+    Node* item = a->addChild(box("item", {20, 30}, {50, 50}));
+    Vec2 before = item->worldPosition();
+    item->setParent(b);
+    EXPECT_EQ(item->parent(), b);
+    EXPECT_NEAR(item->worldPosition().x, before.x, 1e-3);
+    EXPECT_NEAR(item->worldPosition().y, before.y, 1e-3);
+    item->setParent(item);  // a cycle is refused
+    EXPECT_EQ(item->parent(), b);
+}
+
+TEST(NodeLayout, RowPlacesActiveChildrenInChildOrder) {
+    Node root("root");
+    root.anchorMin = {0, 0};
+    root.anchorMax = {1, 1};
+    root.sizeDelta = {0, 0};
+    Node* row = root.addChild(box("row", {0, 0}, {1000, 100}));
+    row->layout = std::make_unique<engine::Layout>();
+    row->layout->center = false;
+    row->layout->spacing = {10, 10};
+    Node* a = row->addChild(box("a", {500, 500}, {100, 100}));
+    Node* hidden = row->addChild(box("h", {0, 0}, {100, 100}));
+    hidden->setActive(false);
+    Node* b = row->addChild(box("b", {0, 0}, {100, 100}));
+    engine::applyLayouts(root);
+    EXPECT_FLOAT_EQ(a->worldRect().x, 0);
+    EXPECT_FLOAT_EQ(b->worldRect().x, 110);
+    b->setSiblingIndex(0);
+    engine::applyLayouts(root);
+    EXPECT_FLOAT_EQ(b->worldRect().x, 0);
+    EXPECT_FLOAT_EQ(a->worldRect().x, 110);
+}
+
+TEST(NodeClone, CopiesWidgetsChildrenAndBindings) {
+    Node n("btn");
+    n.button = std::make_unique<engine::Button>();
+    n.addChild(std::make_unique<Node>("label"))->setText("Ana");
+    n.bind(engine::Event::Tap, nullptr, "chamaUser", 2);
+    auto copy = n.clone();
+    EXPECT_TRUE(copy->button);
+    EXPECT_EQ(copy->child(0)->text(), "Ana");
+    EXPECT_EQ(std::get<int>(copy->binding(engine::Event::Tap)->arg), 2);
+    copy->child(0)->setText("Bia");
+    EXPECT_EQ(n.child(0)->text(), "Ana");
+}
+
+}  // namespace
