@@ -6,6 +6,10 @@
 #include "engine/engine.h"
 #include "record/data_model.h"
 
+namespace engine {
+class Runner;
+}
+
 namespace app {
 
 // The whole program without a front end: the learner state, every component type,
@@ -19,7 +23,7 @@ public:
     record::DataModel& learner() { return learner_; }
 
     // Adds the learner-state commands ("state", "set") to a runner.
-    void addRunnerCommands(class engine::Runner& runner);
+    void addRunnerCommands(engine::Runner& runner);
 
 private:
     Program() = default;

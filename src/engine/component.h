@@ -100,6 +100,16 @@ public:
                         [f](Component& c, const OpArg& a) { (static_cast<C&>(c).*f)(std::get<std::string>(a)); }};
         return *this;
     }
+    // Operations that report success: a control's binding ignores the result.
+    ComponentDef& op(const std::string& name, bool (C::*f)()) {
+        t_.ops[name] = {ArgKind::None, [f](Component& c, const OpArg&) { (void)(static_cast<C&>(c).*f)(); }};
+        return *this;
+    }
+    ComponentDef& op(const std::string& name, bool (C::*f)(std::string)) {
+        t_.ops[name] = {ArgKind::Text,
+                        [f](Component& c, const OpArg& a) { (void)(static_cast<C&>(c).*f)(std::get<std::string>(a)); }};
+        return *this;
+    }
     ComponentDef& op(const std::string& name, void (C::*f)(bool)) {
         t_.ops[name] = {ArgKind::Bool, [f](Component& c, const OpArg& a) { (static_cast<C&>(c).*f)(std::get<bool>(a)); }};
         return *this;

@@ -28,6 +28,11 @@ public:
     void LoadData_User();
     void ChangeTimer();
     void ShowMsg(std::string msg);
+    // Hides the message popup (its close button).
+    void ClosePopup();
+
+    // The learner file's full path for a learner id.
+    std::string filePath(const std::string& id) const;
 
     float myTimer = 0;
     bool StartCount = false;

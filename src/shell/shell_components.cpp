@@ -10,6 +10,9 @@ void registerShellComponents(engine::ComponentRegistry& registry, record::DataMo
     registry.define<intro>("intro", [&learner] { return std::make_unique<intro>(learner); })
         .ref("Functions", "FunctionsClass", &intro::Functions);
     registry.define<SceneControl>("SceneControl", [] { return std::make_unique<SceneControl>(); });
+    registerAccountComponents(registry, learner);
+    registerMenuComponents(registry, learner);
+    registerPartnerLoginComponents(registry, learner);
 }
 
 }  // namespace shell

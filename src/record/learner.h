@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "record/data_model.h"
+
+namespace record {
+
+class FunctionsClass;
+
+// Who the learner is: `matricula` when it has at least 2 characters, else `email`
+// (an absent email counts as "").
+std::string learnerId(const DataModel& learner);
+
+// The values a clear leaves (LimpaDados): identity, visits and results emptied, the
+// three totals 0, the list of learners all absent.
+void clearLearner(DataModel& learner);
+
+enum class Family { Checkpoint, Game, AugmentedReality };
+
+// The seconds and points fields of a slot (letters A..U for checkpoints, A..H for
+// games, A..C for AR). Points are nullptr for AR slots; both are nullptr for a letter
+// the family does not have.
+int32_t* slotSeconds(DataModel& learner, Family family, char slot);
+int32_t* slotPoints(DataModel& learner, Family family, char slot);
+
+// The finish rule every activity calls when it ends: counts a first finish, adds the
+// stopwatch's whole seconds, replaces the points (checkpoints and games), stops the
+// stopwatch and saves the learner file, opening `nextScreen` afterwards when not empty.
+// Returns what Save returned.
+bool finishActivity(DataModel& learner, FunctionsClass& functions, Family family, char slot, int32_t points,
+                    const std::string& nextScreen = "");
+
+}  // namespace record

@@ -1,0 +1,260 @@
+// Cross-check of learner files with the platform's own object serialiser.
+// Compiled as Marvindo2.exe so that the library name in its streams is
+// "Marvindo2, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null".
+//
+//   mono Marvindo2.exe read FILE              prints the record as flat JSON (ASCII only)
+//   mono Marvindo2.exe write JSONFILE OUTFILE writes the record given as flat JSON
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Reflection;
+using System.Runtime.Serialization.Formatters.Binary;
+using System.Text;
+
+// The fields are only ever set by the serialiser or through reflection.
+#pragma warning disable 649
+[Serializable]
+class FunctionsClass
+{
+    [Serializable]
+    public class PlayerData
+    {
+        public string matricula;
+        public string email;
+        public int planetas_visitados;
+        public bool m1_p1, m1_p2, m1_p3, m1_p4, m1_p5;
+        public bool m2_p1, m2_p2, m2_p3, m2_p4, m2_p5;
+        public bool m3_p1, m3_p2, m3_p3, m3_p4, m3_p5, m3_p6;
+        public bool m4_p1, m4_p2, m4_p3, m4_p4, m4_p5;
+        public int localidade;
+        public bool ww_selo1, ww_selo2, ww_selo3, ww_selo4;
+        public string my_photo;
+        public int ultima_rotacao;
+        public string PlayerCards_Array;
+        public int games_feitas, games_total;
+        public int games_tempoA, games_tempoB, games_tempoC, games_tempoD;
+        public int games_tempoE, games_tempoF, games_tempoG, games_tempoH;
+        public int games_pontosA, games_pontosB, games_pontosC, games_pontosD;
+        public int games_pontosE, games_pontosF, games_pontosG, games_pontosH;
+        public int ar_feitas, ar_total;
+        public int ar_tempoA, ar_tempoB, ar_tempoC;
+        public int cp_feitas, cp_total;
+        public int cp_tempoA, cp_tempoB, cp_tempoC, cp_tempoD, cp_tempoE, cp_tempoF, cp_tempoG;
+        public int cp_tempoH, cp_tempoI, cp_tempoJ, cp_tempoK, cp_tempoL, cp_tempoM, cp_tempoN;
+        public int cp_tempoO, cp_tempoP, cp_tempoQ, cp_tempoR, cp_tempoS, cp_tempoT, cp_tempoU;
+        public int cp_pontosA, cp_pontosB, cp_pontosC, cp_pontosD, cp_pontosE, cp_pontosF, cp_pontosG;
+        public int cp_pontosH, cp_pontosI, cp_pontosJ, cp_pontosK, cp_pontosL, cp_pontosM, cp_pontosN;
+        public int cp_pontosO, cp_pontosP, cp_pontosQ, cp_pontosR, cp_pontosS, cp_pontosT, cp_pontosU;
+    }
+}
+#pragma warning restore 649
+
+static class NrbfCheck
+{
+    static int Main(string[] args)
+    {
+        try
+        {
+            if (args.Length == 2 && args[0] == "read")
+            {
+                Console.Out.Write(Read(args[1]));
+                return 0;
+            }
+            if (args.Length == 3 && args[0] == "write")
+            {
+                Write(args[1], args[2]);
+                return 0;
+            }
+            Console.Error.WriteLine("usage: Marvindo2.exe read FILE | write JSONFILE OUTFILE");
+            return 2;
+        }
+        catch (Exception e)
+        {
+            Console.Error.WriteLine(e.ToString());
+            return 1;
+        }
+    }
+
+    // The record's fields in declaration order.
+    static FieldInfo[] Fields()
+    {
+        FieldInfo[] fields = typeof(FunctionsClass.PlayerData).GetFields(BindingFlags.Public | BindingFlags.Instance);
+        Array.Sort(fields, (a, b) => a.MetadataToken.CompareTo(b.MetadataToken));
+        return fields;
+    }
+
+    static string Read(string path)
+    {
+        object graph;
+        using (FileStream stream = File.OpenRead(path))
+        {
+            graph = new BinaryFormatter().Deserialize(stream);
+        }
+        FunctionsClass.PlayerData data = (FunctionsClass.PlayerData)graph;
+        StringBuilder json = new StringBuilder("{\n");
+        FieldInfo[] fields = Fields();
+        for (int i = 0; i < fields.Length; ++i)
+        {
+            object value = fields[i].GetValue(data);
+            json.Append("  ");
+            AppendString(json, fields[i].Name);
+            json.Append(": ");
+            if (value == null)
+                json.Append("null");
+            else if (value is string)
+                AppendString(json, (string)value);
+            else if (value is bool)
+                json.Append((bool)value ? "true" : "false");
+            else
+                json.Append(((int)value).ToString(CultureInfo.InvariantCulture));
+            json.Append(i + 1 < fields.Length ? ",\n" : "\n");
+        }
+        json.Append("}\n");
+        return json.ToString();
+    }
+
+    static void Write(string jsonPath, string outPath)
+    {
+        Dictionary<string, object> values = new JsonReader(File.ReadAllText(jsonPath, new UTF8Encoding(false, true))).ReadFlatObject();
+        FunctionsClass.PlayerData data = new FunctionsClass.PlayerData();
+        FieldInfo[] fields = Fields();
+        foreach (FieldInfo field in fields)
+        {
+            object value;
+            if (!values.TryGetValue(field.Name, out value))
+                throw new InvalidDataException("missing member " + field.Name);
+            if (field.FieldType == typeof(string))
+            {
+                if (value != null && !(value is string))
+                    throw new InvalidDataException(field.Name + " is not a text");
+                field.SetValue(data, value);
+            }
+            else if (field.FieldType == typeof(bool))
+            {
+                if (!(value is bool))
+                    throw new InvalidDataException(field.Name + " is not a boolean");
+                field.SetValue(data, value);
+            }
+            else
+            {
+                if (!(value is long))
+                    throw new InvalidDataException(field.Name + " is not an integer");
+                field.SetValue(data, checked((int)(long)value));
+            }
+        }
+        if (values.Count != fields.Length)
+            throw new InvalidDataException("the JSON has members the record does not have");
+        using (FileStream stream = File.Create(outPath))
+        {
+            new BinaryFormatter().Serialize(stream, data);
+        }
+    }
+
+    // JSON string with everything outside printable ASCII escaped, so the
+    // output does not depend on the console's encoding.
+    static void AppendString(StringBuilder json, string text)
+    {
+        json.Append('"');
+        foreach (char c in text)
+        {
+            if (c == '"') json.Append("\\\"");
+            else if (c == '\\') json.Append("\\\\");
+            else if (c < 0x20 || c > 0x7E) json.Append("\\u").Append(((int)c).ToString("x4"));
+            else json.Append(c);
+        }
+        json.Append('"');
+    }
+}
+
+// Reads one JSON object whose values are null, true, false, integers or strings.
+class JsonReader
+{
+    readonly string text;
+    int pos;
+
+    public JsonReader(string text) { this.text = text; }
+
+    public Dictionary<string, object> ReadFlatObject()
+    {
+        Dictionary<string, object> result = new Dictionary<string, object>();
+        Expect('{');
+        SkipSpace();
+        if (Peek() == '}') { ++pos; return result; }
+        for (;;)
+        {
+            SkipSpace();
+            string key = ReadString();
+            SkipSpace();
+            Expect(':');
+            SkipSpace();
+            if (result.ContainsKey(key))
+                throw Fail("duplicate key " + key);
+            result[key] = ReadValue();
+            SkipSpace();
+            char c = Next();
+            if (c == '}') break;
+            if (c != ',') throw Fail("expected , or }");
+        }
+        SkipSpace();
+        if (pos != text.Length) throw Fail("text after the object");
+        return result;
+    }
+
+    object ReadValue()
+    {
+        char c = Peek();
+        if (c == '"') return ReadString();
+        if (Word("null")) return null;
+        if (Word("true")) return true;
+        if (Word("false")) return false;
+        int start = pos;
+        if (c == '-') ++pos;
+        while (pos < text.Length && char.IsDigit(text[pos])) ++pos;
+        if (pos == start) throw Fail("unexpected value");
+        return long.Parse(text.Substring(start, pos - start), NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture);
+    }
+
+    string ReadString()
+    {
+        Expect('"');
+        StringBuilder s = new StringBuilder();
+        for (;;)
+        {
+            char c = Next();
+            if (c == '"') return s.ToString();
+            if (c != '\\') { s.Append(c); continue; }
+            char e = Next();
+            switch (e)
+            {
+                case '"': s.Append('"'); break;
+                case '\\': s.Append('\\'); break;
+                case '/': s.Append('/'); break;
+                case 'b': s.Append('\b'); break;
+                case 'f': s.Append('\f'); break;
+                case 'n': s.Append('\n'); break;
+                case 'r': s.Append('\r'); break;
+                case 't': s.Append('\t'); break;
+                case 'u':
+                    if (pos + 4 > text.Length) throw Fail("short \\u escape");
+                    s.Append((char)int.Parse(text.Substring(pos, 4), NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture));
+                    pos += 4;
+                    break;
+                default: throw Fail("bad escape");
+            }
+        }
+    }
+
+    bool Word(string word)
+    {
+        if (string.CompareOrdinal(text, pos, word, 0, word.Length) != 0) return false;
+        pos += word.Length;
+        return true;
+    }
+
+    void SkipSpace() { while (pos < text.Length && char.IsWhiteSpace(text[pos])) ++pos; }
+    char Peek() { if (pos >= text.Length) throw Fail("unexpected end"); return text[pos]; }
+    char Next() { char c = Peek(); ++pos; return c; }
+    void Expect(char c) { if (Next() != c) throw Fail("expected " + c); }
+    Exception Fail(string why) { return new InvalidDataException("JSON at " + pos + ": " + why); }
+}

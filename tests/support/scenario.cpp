@@ -1,0 +1,55 @@
+#include "support/scenario.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/runner.h"
+
+namespace testing_support {
+
+Scenario::Scenario(std::vector<std::string> settings, uint64_t seed) : settings_(std::move(settings)), seed_(seed) {}
+
+std::string Scenario::play(const std::string& script, int* exitCode) {
+    engine::Settings settings;
+    std::string error;
+    settings.applyAssignment("data_dir=" + dir_.path());
+    settings.applyAssignment(std::string("designs_dir=") + MARVINDO_DESIGNS_DIR);
+    for (auto& a : settings_)
+        if (auto e = settings.applyAssignment(a)) ADD_FAILURE() << *e;
+    program_.reset();
+    program_ = app::Program::create(settings, error);
+    if (!program_) {
+        ADD_FAILURE() << "the program did not start: " << error;
+        if (exitCode) *exitCode = 2;
+        return "";
+    }
+    program_->engine().random().seed(seed_);
+    return run(script, exitCode);
+}
+
+std::string Scenario::more(const std::string& script, int* exitCode) {
+    if (!program_) return play(script, exitCode);
+    return run(script, exitCode);
+}
+
+std::string Scenario::run(const std::string& script, int* exitCode) {
+    std::ostringstream out;
+    engine::Runner runner(program_->engine(), out, 1.0 / 60);
+    program_->addRunnerCommands(runner);
+    std::istringstream in(script);
+    int code = runner.run(in);
+    if (exitCode) *exitCode = code;
+    else if (code != 0) ADD_FAILURE() << "script failed:\n" << out.str();
+    return out.str();
+}
+
+std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace testing_support

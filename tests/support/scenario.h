@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+// The whole program with the real designs over a temporary data folder, driven by
+// runner scripts: what `marvindo --headless` does, inside a test. The data folder
+// outlives each script, so a second `play` is a restart on the same device.
+class Scenario {
+public:
+    // `settings` are NAME=VALUE assignments applied over the defaults.
+    explicit Scenario(std::vector<std::string> settings = {}, uint64_t seed = 1);
+
+    // Runs a fresh program (new learner state, new engine) on the script; returns the
+    // runner's output. `exitCode` receives 0, or 1 after a script error.
+    std::string play(const std::string& script, int* exitCode = nullptr);
+    // Runs more commands in the program of the last `play`, keeping its state.
+    std::string more(const std::string& script, int* exitCode = nullptr);
+
+    app::Program& program() { return *program_; }
+    const std::string& dataDir() const { return dir_.path(); }
+
+private:
+    std::string run(const std::string& script, int* exitCode);
+    TempDir dir_;
+    std::vector<std::string> settings_;
+    uint64_t seed_;
+    std::unique_ptr<app::Program> program_;
+};
+
+// The lines of `output` that start with `prefix` (e.g. "log: ", "screen "), in order.
+std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix);
+
+}  // namespace testing_support
