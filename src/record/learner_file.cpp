@@ -1,5 +1,6 @@
 #include "record/learner_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <type_traits>
 
@@ -11,43 +12,51 @@ namespace record {
 namespace {
 
 const char* const kClassName = "FunctionsClass+PlayerData";
+const DataModel kDefaults;
 
 nrbf::MemberKind kindOf(const Text&) { return nrbf::MemberKind::String; }
 nrbf::MemberKind kindOf(const int32_t&) { return nrbf::MemberKind::Int32; }
 nrbf::MemberKind kindOf(const bool&) { return nrbf::MemberKind::Boolean; }
 
-// Runs f(name, field) for the 99 stored fields, in stream order.
-template <class M, class F>
-void forEachStoredField(M& learner, F&& f) {
-    for (const std::string& member : fileMemberNames()) {
-        forEachField(learner, [&](const char* name, auto& field) {
-            if (member == name) f(member, field);
-        });
-    }
+// For each stored member in stream order, the position of its field in the learner
+// state's declared order (computed once: the two orders differ).
+const std::vector<size_t>& fieldOrdinals() {
+    static const std::vector<size_t> ordinals = [] {
+        std::vector<std::string> declared;
+        forEachField(kDefaults, [&](const char* name, const auto&) { declared.push_back(name); });
+        std::vector<size_t> result;
+        for (const std::string& member : fileMemberNames())
+            result.push_back(size_t(std::find(declared.begin(), declared.end(), member) - declared.begin()));
+        return result;
+    }();
+    return ordinals;
 }
 
-nrbf::ClassDescription description(const std::string& library) {
-    nrbf::ClassDescription d;
-    d.className = kClassName;
+const nrbf::ClassDescription& description(const std::string& library) {
+    static thread_local nrbf::ClassDescription d;
+    if (d.members.empty()) {
+        d.className = kClassName;
+        std::vector<nrbf::MemberKind> kinds;
+        forEachField(kDefaults, [&](const char*, const auto& field) { kinds.push_back(kindOf(field)); });
+        for (size_t k = 0; k < fileMemberNames().size(); ++k) d.members.push_back({fileMemberNames()[k], kinds[fieldOrdinals()[k]]});
+    }
     d.libraryName = library;
-    const DataModel defaults;
-    forEachStoredField(defaults, [&](const std::string& name, const auto& field) {
-        d.members.push_back({name, kindOf(field)});
-    });
     return d;
 }
 
 }  // namespace
 
 std::vector<uint8_t> encodeLearnerFile(const DataModel& learner, const std::string& library) {
+    std::vector<nrbf::Value> declared;
+    forEachField(learner, [&](const char*, const auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, Text>) declared.push_back(nrbf::textValue(field));
+        else if constexpr (std::is_same_v<T, bool>) declared.push_back(nrbf::boolValue(field));
+        else declared.push_back(nrbf::int32Value(field));
+    });
     nrbf::Object object;
     object.description = description(library);
-    forEachStoredField(learner, [&](const std::string&, const auto& field) {
-        using T = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, Text>) object.values.push_back(nrbf::textValue(field));
-        else if constexpr (std::is_same_v<T, bool>) object.values.push_back(nrbf::boolValue(field));
-        else object.values.push_back(nrbf::int32Value(field));
-    });
+    for (size_t ordinal : fieldOrdinals()) object.values.push_back(std::move(declared[ordinal]));
     return nrbf::write(object);
 }
 
@@ -58,13 +67,19 @@ std::optional<std::string> decodeLearnerFile(const std::vector<uint8_t>& bytes, 
     // Earlier versions may carry another library name; only the record's shape matters.
     if (auto mismatch = nrbf::shapeMismatch(object.description, description(object.description.libraryName)))
         return *mismatch;
-    DataModel copy = learner;
-    size_t k = 0;
-    forEachStoredField(copy, [&](const std::string&, auto& field) {
+    // Member k goes to the field at fieldOrdinals()[k]; the shape check above made the
+    // kinds agree, so every std::get below matches.
+    std::vector<const nrbf::Value*> byField(fieldOrdinals().size() + 8, nullptr);
+    for (size_t k = 0; k < fieldOrdinals().size(); ++k) {
+        if (fieldOrdinals()[k] >= byField.size()) byField.resize(fieldOrdinals()[k] + 1, nullptr);
+        byField[fieldOrdinals()[k]] = &object.values[k];
+    }
+    size_t ordinal = 0;
+    forEachField(learner, [&](const char*, auto& field) {
         using T = std::decay_t<decltype(field)>;
-        field = std::get<T>(object.values[k++]);
+        if (ordinal < byField.size() && byField[ordinal]) field = std::get<T>(*byField[ordinal]);
+        ++ordinal;
     });
-    learner = std::move(copy);
     return std::nullopt;
 }
 

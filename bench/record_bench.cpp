@@ -1,0 +1,71 @@
+// The learner file's save (encode, write beside, replace) and load (read, decode),
+// as FunctionsClass does them, on a typical learner part-way through.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backend/posix_storage.h"
+#include "record/learner_file.h"
+
+namespace {
+
+const char* kLibrary = "Marvindo2, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+record::DataModel typicalLearner() {
+    record::DataModel m;
+    m.matricula = "20231187";
+    m.email = "maria.souza@escola.com.br";
+    m.planetas_visitados = 7;
+    m.m1_p1 = m.m1_p2 = m.m1_p3 = m.m2_p1 = true;
+    m.cp_feitas = 6;
+    m.cp_tempoA = 95;
+    m.cp_pontosA = 110;
+    m.games_feitas = 3;
+    m.games_tempoD = 140;
+    m.games_pontosD = 70;
+    return m;
+}
+
+struct Folder {
+    std::string path;
+    Folder() {
+        char tmpl[] = "/tmp/marvindo-bench-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+};
+
+void Save(benchmark::State& state) {
+    Folder folder;
+    engine::PosixStorage storage(folder.path);
+    const bool durable = state.range(0) != 0;
+    const record::DataModel learner = typicalLearner();
+    const std::string file = folder.path + "/userMV02_20231187.dat";
+    std::string error;
+    for (auto _ : state) {
+        auto bytes = record::encodeLearnerFile(learner, kLibrary);
+        if (!storage.replace(file, bytes, durable, error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(Save)->Arg(0)->Arg(1)->ArgName("flush")->Unit(benchmark::kMicrosecond);
+
+void Load(benchmark::State& state) {
+    Folder folder;
+    engine::PosixStorage storage(folder.path);
+    const std::string file = folder.path + "/userMV02_20231187.dat";
+    std::string error;
+    storage.replace(file, record::encodeLearnerFile(typicalLearner(), kLibrary), false, error);
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        record::DataModel learner;
+        if (!storage.read(file, bytes, error) || record::decodeLearnerFile(bytes, learner))
+            state.SkipWithError("the learner file did not load");
+        benchmark::DoNotOptimize(learner.cp_pontosA);
+    }
+}
+BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

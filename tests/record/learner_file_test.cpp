@@ -1,0 +1,81 @@
+// The learner file's stream against the golden files, and the file-name mapping.
+#include <gtest/gtest.h>
+
+#include "learner_files.h"
+#include "nrbf/nrbf.h"
+#include "record/learner_fields.h"
+#include "record/learner_file.h"
+
+namespace {
+
+nlohmann::ordered_json storedFields(const record::DataModel& m) {
+    nlohmann::ordered_json all = record::learnerToJson(m), stored = nlohmann::ordered_json::object();
+    for (const auto& name : record::fileMemberNames()) stored[name] = all[name];
+    return stored;
+}
+
+const char* kLibrary = "Marvindo2, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+class GoldenLearnerFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenLearnerFile, LoadsSavesAndReloadsToItsState) {
+    record::DataModel m;
+    m.logado = false;
+    auto bytes = nrbf_test::readBytes(nrbf_test::fixturePath(GetParam(), ".dat"));
+    ASSERT_EQ(record::decodeLearnerFile(bytes, m), std::nullopt);
+    EXPECT_EQ(storedFields(m), nrbf_test::loadState(GetParam()));
+
+    record::DataModel again;
+    ASSERT_EQ(record::decodeLearnerFile(record::encodeLearnerFile(m, kLibrary), again), std::nullopt);
+    EXPECT_EQ(storedFields(again), storedFields(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenLearnerFile, testing::ValuesIn(nrbf_test::fixtureNames()));
+
+TEST(LearnerFile, WrittenDefaultsAreTheGoldenDefaultsFile) {
+    EXPECT_EQ(record::encodeLearnerFile(record::DataModel{}, kLibrary),
+              nrbf_test::readBytes(nrbf_test::fixturePath("a_defaults", ".dat")));
+}
+
+TEST(LearnerFile, UnreadableContentLeavesTheStateAlone) {
+    record::DataModel m;
+    m.email = "ana";
+    auto good = record::encodeLearnerFile(m, kLibrary);
+    std::vector<std::vector<uint8_t>> bad = {{}, {0x00, 0x01}, std::vector<uint8_t>(good.begin(), good.end() - 1)};
+    // A record of another shape: one member fewer.
+    nrbf::Object other = nrbf_test::learnerFromJson(nrbf_test::loadState("a_defaults"));
+    other.description.members.pop_back();
+    other.values.pop_back();
+    bad.push_back(nrbf::write(other));
+    for (const auto& bytes : bad) {
+        record::DataModel target;
+        target.email = "before";
+        EXPECT_NE(record::decodeLearnerFile(bytes, target), std::nullopt) << bytes.size() << " bytes";
+        EXPECT_EQ(target.email, "before");
+    }
+}
+
+TEST(LearnerFileName, OrdinaryIdsKeepTheirNamesUnsafeOnesAreEscapedReversibly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ana", "ana"},
+        {"maria.silva@escola.com.br", "maria.silva@escola.com.br"},
+        {"João 12", "João 12"},
+        {"50%", "50%"},
+        {"", ""},
+        {"../../x", "%2E%2E%2F%2E%2E%2Fx"},
+        {"a/b", "a%2Fb"},
+        {"/etc/passwd", "%2Fetc%2Fpasswd"},
+        {"a\\b", "a%5Cb"},
+        {"..", "%2E%2E"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"100%2Foff", "100%252Foff"},  // a literal code stays distinguishable
+    };
+    for (const auto& [id, part] : cases) {
+        EXPECT_EQ(record::fileNamePart(id), part) << id;
+        EXPECT_EQ(record::idFromFileNamePart(part), id) << part;
+        EXPECT_EQ(record::fileNamePart(id).find('/'), std::string::npos);
+        EXPECT_EQ(record::fileNamePart(id).find(".."), std::string::npos);
+    }
+}
+
+}  // namespace
