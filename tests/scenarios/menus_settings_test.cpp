@@ -75,7 +75,7 @@ TEST(MenusSettings, DeleteAsksThenRemovesTheFileAndTheLearnerIsNoLongerListed) {
     EXPECT_TRUE(has(out, "texto label=\"Seus dados de usuário serão perdidos, tem certeza que deseja prosseguir?\""))
         << out;
 
-    out = sc.more("tap btnSim\nscreen\nstate\nwait 2.1\nscreen\n");
+    out = sc.more("tap btnSim\nscreen\nstate\nwait 2.1\nscreen\ntree\n");
     EXPECT_TRUE(has(out, "log: <tessel>File deleted!\n")) << out;
     EXPECT_TRUE(has(out, "screen intro ")) << out;
     EXPECT_FALSE(fileExists(sc, "bia"));
@@ -84,7 +84,9 @@ TEST(MenusSettings, DeleteAsksThenRemovesTheFileAndTheLearnerIsNoLongerListed) {
     EXPECT_EQ(s["matricula"], "");
     EXPECT_EQ(s["users"][0], "ana");
     EXPECT_EQ(s["users"][1], nullptr);
-    EXPECT_TRUE(reachedChooser(out)) << out;
+    ASSERT_TRUE(reachedChooser(out)) << out;
+    EXPECT_TRUE(has(out, "label=\"ana\"")) << "the chooser lists the learner left\n" << out;
+    EXPECT_FALSE(has(out, "label=\"bia\"")) << out;
 }
 
 TEST(MenusSettings, DeleteWithoutAFileOrWithoutAskingStaysAndKeepsTheLearner) {
