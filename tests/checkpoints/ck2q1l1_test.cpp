@@ -115,15 +115,18 @@ TEST_F(Ck2q1l1Test, TapsDuringTheChangeOverAreJudgedAgainstTheFinishedPhase) {
     EXPECT_EQ(node("placar").text(), "0") << "+10 for the right answer, -10 for the late tap";
     EXPECT_TRUE(node("grpTelas/#0").activeSelf());
     EXPECT_FALSE(node("grpTelas/#1").activeSelf());
-    scenario.more("wait 1.0\n");
+    scenario.more("wait 0.95\n");  // 1.47 s after the right answer
+    EXPECT_TRUE(node("grpTelas/#0").activeSelf());
+    scenario.more("frames 3\n");  // 1.52 s
     EXPECT_FALSE(node("grpTelas/#0").activeSelf());
     EXPECT_TRUE(node("grpTelas/#1").activeSelf());
 
     // The same before the end: a late tap on the last phase lowers the stored points.
     std::string rest;
     for (int k = 1; k < 12; ++k) rest += phaseScript(k);
-    rest += "tap grpTelas/#12/3\nwait 0.5\ntap grpTelas/#12/1\nwait 1.1\nstate\n";
-    auto state = lastState(scenario.more(rest));
+    rest += "tap grpTelas/#12/3\nwait 0.5\ntap grpTelas/#12/1\nwait 0.95\n";
+    EXPECT_EQ(countLines(scenario.more(rest), "log: GAME OVER WIN!"), 0);
+    auto state = lastState(scenario.more("frames 3\nstate\n"));
     EXPECT_EQ(state["cp_pontosA"], 110);
 }
 
