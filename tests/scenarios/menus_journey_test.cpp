@@ -113,4 +113,27 @@ TEST(MenusJourney, ClickLogsNameTheGroupAndTheFirstPlanetOfGroupOne) {
     EXPECT_EQ(lastState(sc.more("state\n"))["planetas_visitados"], 8);
 }
 
+TEST(MenusJourney, ASecondPickDuringATakeOffLosesToTheFirst) {
+    Scenario sc;
+    std::string out = sc.play(
+        "set matricula \"dani\"\nopen checkpoint_intro\nopen checkpoint_menu1\ntap planeta1\nwait 1\ntap planeta2\n"
+        "state\nwait 2.05\nscreen\nwait 1.5\nscreen\n");
+    nlohmann::json s = lastState(out);
+    EXPECT_EQ(s["m1_p1"], true);
+    EXPECT_EQ(s["m1_p2"], true);
+    EXPECT_EQ(s["planetas_visitados"], 2);
+    // The first take-off opens its activity, which ends the menu and the second take-off.
+    auto screens = linesStartingWith(out, "screen ");
+    EXPECT_EQ(screens, (std::vector<std::string>{"screen ck2q1l1 21", "screen ck2q1l1 21"})) << out;
+    EXPECT_FALSE(has(out, "ck2q1l2")) << out;
+}
+
+TEST(MenusJourney, ATakeOffToAnUnknownPickOpensNothing) {
+    Scenario sc;
+    std::string out = sc.play("open checkpoint_menu3\ncall WaitAndGO 6\nwait 3.5\nscreen\n");
+    EXPECT_TRUE(has(out, "screen checkpoint_menu3 ")) << out;
+    EXPECT_FALSE(has(out, "ck2q3l6")) << out;
+    EXPECT_FALSE(has(out, "not built yet")) << out;
+}
+
 }  // namespace
