@@ -209,7 +209,9 @@ TEST_F(Ck2q1l1Test, EachRecordingAsksForThePictureOnTheRightButton) {
             EXPECT_EQ(includes(asked, words(c.child(0)->name())), right)
                 << "\"" << recording->clip.text << "\" and the picture \"" << c.child(0)->name() << "\" on button "
                 << c.name();
-            if (right) EXPECT_EQ(screen.child(4)->worldPosition(), c.worldPosition()) << "the ring sits on the right card";
+            if (right) {
+                EXPECT_EQ(screen.child(4)->worldPosition(), c.worldPosition()) << "the ring sits on the right card";
+            }
         }
         EXPECT_GE(buttons, 3);
         EXPECT_TRUE(screen.find(kKey[size_t(k)]));
