@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include "engine/backend/curl_http.h"
 #include "engine/backend/posix_storage.h"
+#include "engine/backend/remote_analytics.h"
 #include "engine/runner.h"
 #include "record/learner_fields.h"
 #include "record/record_components.h"
@@ -57,6 +59,10 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, std::string&
                                                   engine::ScreenTable(shell::screenOrder()), p->registry_,
                                                   p->designs_);
     p->engine_->setVersion(MARVINDO_VERSION_TEXT);
+    p->engine_->setHttp(std::make_unique<engine::CurlHttp>(engine::HttpLimits::fromSettings(p->engine_->settings())));
+    // Events always stay in the data folder; with an endpoint set they are delivered too.
+    if (std::string url = p->engine_->settings().get("analytics_url"); !url.empty())
+        p->engine_->setAnalytics(std::make_unique<engine::RemoteAnalytics>(*p->engine_, url));
     return p;
 }
 

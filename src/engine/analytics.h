@@ -12,6 +12,8 @@ class Analytics {
 public:
     virtual ~Analytics() = default;
     virtual void event(const std::string& name, const std::map<std::string, std::string>& data = {}) = 0;
+    // Called once per frame by the loop (deliveries in the background).
+    virtual void poll() {}
 };
 
 // Keeps each event as one line of JSON in the data folder ("analytics.jsonl").

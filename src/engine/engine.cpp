@@ -114,6 +114,7 @@ void Engine::frame(double dt) {
             guarded(comp->typeName() + " frame step", [comp, d] { comp->update(d); });
         }
         if (http_) guarded("http poll", [&] { http_->poll(); });
+        guarded("analytics poll", [&] { analytics_->poll(); });
         s->scheduler().tick(now_, frame_);
         applyLayouts(s->root());
     }

@@ -45,6 +45,9 @@ public:
     int32_t i = 0;
 
 private:
+    // The progress download that LoadData_User starts (it ends with the screen).
+    engine::Routine LoadDataFromUser();
+
     DataModel& learner_;
     nlohmann::json ServerArray;
     std::string AccountURL;
