@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/http.h"
 
 namespace engine {
 
@@ -78,7 +79,12 @@ std::vector<std::string> Runner::split(const std::string& line) {
 }
 
 void Runner::frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.frame(frameTime_);
+    for (int i = 0; i < count; ++i) {
+        // Virtual time runs ahead of real sockets: while a transfer is in flight, give
+        // it a moment of real time before each frame (bounded, so a script never hangs).
+        if (HttpClient* http = engine_.http(); http && http->inFlight() > 0) http->waitForActivity(10);
+        engine_.frame(frameTime_);
+    }
 }
 
 bool Runner::tapAt(const std::string& path, std::string& error) {

@@ -13,7 +13,14 @@ namespace record {
 
 namespace {
 
-const char* const kLoadPath = "/plume_app/tessel/load_user2_mv.php";
+// The download address: the account-service host (plain HTTP unless it names a
+// scheme) and the load endpoint's path.
+std::string accountAddress(const std::string& host) {
+    std::string base = host;
+    if (base.find("://") == std::string::npos) base = "http://" + base;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/plume_app/tessel/load_user2_mv.php";
+}
 
 // Characters as the learner sees them (UTF-16 units, as the service counts them).
 size_t textLength(const std::string& s) {
@@ -108,8 +115,8 @@ std::string memberText(const nlohmann::json& e, const std::string& name) {
 }  // namespace
 
 void FunctionsClass::LoadData_User() {
-    AccountURL_Load = engine().settings().get("account_host") + kLoadPath;
-    if (loading) loading->setActive(true);  // the download ends by opening the menu
+    AccountURL_Load = accountAddress(engine().settings().get("account_host"));
+    // The screen's other controls stay usable while the request is pending.
     startRoutine(LoadDataFromUser());
 }
 
@@ -142,7 +149,6 @@ engine::Routine FunctionsClass::LoadDataFromUser() {
         nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
         if (reply.is_discarded() || !reply.is_array()) {
             log("<tessel>the progress download reply is not a JSON array; nothing changed");
-            if (loading) loading->setActive(false);
             co_return;
         }
         ServerArray = std::move(reply);
@@ -161,7 +167,6 @@ engine::Routine FunctionsClass::LoadDataFromUser() {
                     // Filling half of the learner state from a broken reply would lose
                     // progress: the reply is refused whole, like one that is not an array.
                     log("<tessel>the progress download reply is not usable (" + *problem + "); nothing changed");
-                    if (loading) loading->setActive(false);
                     co_return;
                 }
                 DataModel& m = learner_;
@@ -198,7 +203,7 @@ engine::Routine FunctionsClass::LoadDataFromUser() {
             }
         }
     }
-    if (!Save("menu") && loading) loading->setActive(false);
+    Save("menu");
 }
 
 }  // namespace record

@@ -137,6 +137,10 @@ TEST_F(DownloadTest, FillsTheLearnerStateSavesAndOpensTheMenu) {
     EXPECT_TRUE(logged("<tessel> ==>1"));
     EXPECT_TRUE(logged("Peguei o valor TRUE =>True"));
     EXPECT_TRUE(logged(">>>>>> RECEBI COMPLETUDE: 3 / 8"));
+    for (const auto& l : logs->lines()) {
+        EXPECT_EQ(l.find("HBWRPOTC4178"), std::string::npos) << "the form key stays out of the log: " << l;
+        EXPECT_EQ(l.find("127.0.0.1"), std::string::npos) << "the host stays out of the log: " << l;
+    }
     EXPECT_EQ(services_test::popupText(t.engine()), "");
 
     // The file holds what the state holds.
@@ -180,9 +184,6 @@ TEST_F(DownloadTest, RepliesThatChangeNothing) {
         EXPECT_EQ(fileWritten(), c.opensMenu);
         EXPECT_TRUE(logged(c.logLine));
         EXPECT_EQ(services_test::popupText(t.engine()), "");
-        if (!c.opensMenu) {
-            EXPECT_FALSE(t.engine().screen()->root().find("loading")->activeSelf());
-        }
     }
 }
 

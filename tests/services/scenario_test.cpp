@@ -18,7 +18,7 @@ json row(const std::string& uf, const std::string& city, const std::string& bran
     return json::array({"1", "OV1", "2020-01-01", "ativo", "11", uf, city, branch, type});
 }
 
-struct ProgramTest : ::testing::Test {
+struct ServicesInTheProgram : ::testing::Test {
     std::unique_ptr<LiveServer> live;
     std::unique_ptr<Scenario> s;
 
@@ -49,13 +49,13 @@ struct ProgramTest : ::testing::Test {
     }
 };
 
-TEST_F(ProgramTest, TheStateListFromTheServerIsSortedWithoutRepeats) {
+TEST_F(ServicesInTheProgram, TheStateListFromTheServerIsSortedWithoutRepeats) {
     openDirectory(json::array({row("SP", "Santos", "Centro", "Filial"), row("RJ", "Niterói", "Icaraí", "OVMA"),
                                row("SP", "Campinas", "Taquaral", "Franquia")}));
     EXPECT_EQ(options("DDUF"), (Options{"Selecione uma UF", "RJ", "SP", " "}));
 }
 
-TEST_F(ProgramTest, TheLaterOfTwoEqualBranchesDecides) {
+TEST_F(ServicesInTheProgram, TheLaterOfTwoEqualBranchesDecides) {
     openDirectory(json::array({row("RJ", "Rio", "Centro", "Franquia"), row("RJ", "Rio", "Centro", "Filial")}));
     s->more("choose DDUF 1\nchoose DDCidade 1\nchoose DDUnidade 1\ntap OKButton\n");
     EXPECT_TRUE(at("tela2")->activeSelf());
@@ -63,14 +63,14 @@ TEST_F(ProgramTest, TheLaterOfTwoEqualBranchesDecides) {
     EXPECT_FALSE(at("tela2/#1")->activeSelf());
 }
 
-TEST_F(ProgramTest, ConfirmingAtTheBranchPlaceholderFindsNoBranch) {
+TEST_F(ServicesInTheProgram, ConfirmingAtTheBranchPlaceholderFindsNoBranch) {
     openDirectory(json::array({row("RJ", "Rio", "Centro", "Filial")}));
     s->more("choose DDUF 1\nchoose DDCidade 1\nchoose DDUnidade 1\nchoose DDUnidade 0\ntap OKButton\n");
     EXPECT_EQ(services_test::popupText(engine()), "Erro ao encontrar sua filial");
     EXPECT_TRUE(at("tela1")->activeSelf());
 }
 
-TEST_F(ProgramTest, APartnerLearnerSignsInThenFetchesTheProgressAndReachesTheMenu) {
+TEST_F(ServicesInTheProgram, APartnerLearnerSignsInThenFetchesTheProgressAndReachesTheMenu) {
     json progress = {{"augmented-reality_completude_feito", "1"}, {"augmented-reality_completude_total", "3"},
                      {"checkpoints_completude_feito", "1"},       {"checkpoints_completude_total", "21"},
                      {"checkpoints_tempo_c", "40"},               {"games_pontos_b", "30"}};
