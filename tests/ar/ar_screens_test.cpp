@@ -83,4 +83,11 @@ TEST_F(ArScreens, Ar1AndAr2ShowTheirIntroductionAndGoBackStoringNothing) {
     EXPECT_FALSE(fileWritten());
 }
 
+TEST_F(ArScreens, TheArMenuOpensEachScreen) {
+    for (const std::string k : {"1", "2", "3"}) {
+        s.more("open ar-menu\ntap fechar\ntap btnAR" + k + "\n");
+        EXPECT_EQ(screenName(), "ar" + k);
+    }
+}
+
 }  // namespace

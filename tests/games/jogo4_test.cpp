@@ -280,6 +280,11 @@ TEST_F(Jogo4, WrongWordIsShownCorrectedAndTheGameMovesOn) {
     EXPECT_EQ(slots.child(0)->text(), "I") << "the corrected word stays on the left phase";
 }
 
+TEST_F(Jogo4, GamesMenuOpensTheGame) {
+    std::string out = s.more("open menu_jogos\ntap btnJogo4\nscreen\n");
+    EXPECT_NE(out.find("screen jogo4"), std::string::npos) << out;
+}
+
 TEST_F(Jogo4, MenuButtonDuringPlayStoresNothing) {
     s.more("tap comecar\n");
     answer(1, true);
