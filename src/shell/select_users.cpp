@@ -52,6 +52,7 @@ void selectusers::opened() {
         return;
     }
     const std::string suffix = engine().settings().get("partner_email_suffix");
+    // Every copy starts at the same point; the layout of "btns" arranges them.
     const engine::Vec2 at{float(int(engine::kCanvasWidth) / 2 + 20), float(int(engine::kCanvasHeight) / 4)};
     for (int i = 0; i < array_tamanho && i < int(users.size()); ++i) {
         engine::Node* button = btns->addChild(Modelo_user->clone());

@@ -91,6 +91,18 @@ TEST(Chooser, ChoosingSetsEmailOrMatriculaByTheAtSign) {
     }
 }
 
+TEST(Chooser, TheListScrollsToTheLastLearner) {
+    Scenario s;
+    std::vector<std::string> entries;
+    for (int k = 0; k < 12; ++k) entries.push_back("learner" + std::to_string(k));
+    openChooser(s, entries);
+    s.more("tap user11\n");
+    EXPECT_EQ(screenName(s), "select_users") << "the last learner starts out of sight";
+    s.more("drag UserList titulo\ndrag UserList titulo\ndrag UserList titulo\ntap user11\n");
+    EXPECT_EQ(screenName(s), "menu");
+    EXPECT_EQ(s.program().learner().matricula, std::string("learner11"));
+}
+
 TEST(Chooser, AnUnreadableLearnerFileKeepsTheChooserOpen) {
     Scenario s;
     openChooser(s, {"broken"});
