@@ -41,14 +41,18 @@ void RemoteAnalytics::loadOutbox() {
 
 void RemoteAnalytics::storeOutbox() {
     std::string text;
-    for (const auto& e : outbox_) text += e.dump() + "\n";
+    for (const auto& e : outbox_) text += e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
     if (!engine_.storage().replace(outboxPath(), std::vector<uint8_t>(text.begin(), text.end()), false, error))
         engine_.log().line("analytics: cannot keep the outbox: " + error);
 }
 
 void RemoteAnalytics::event(const std::string& name, const std::map<std::string, std::string>& data) {
-    local_.event(name, data);
+    try {
+        local_.event(name, data);
+    } catch (const std::exception& e) {
+        engine_.log().line("analytics: event '" + name + "' not stored locally: " + e.what());
+    }
     nlohmann::json e = {{"event", name}, {"data", nlohmann::json::object()}};
     for (const auto& [k, v] : data) e["data"][k] = v;
     outbox_.push_back(std::move(e));
@@ -61,6 +65,7 @@ void RemoteAnalytics::event(const std::string& name, const std::map<std::string,
 }
 
 void RemoteAnalytics::poll() {
+    if (sending_ && engine_.http() != sentVia_) sending_.reset();  // the client was replaced: send again
     if (sending_) {
         if (!sending_->done()) return;
         auto finished = std::move(sending_);
@@ -86,9 +91,10 @@ void RemoteAnalytics::poll() {
     const nlohmann::json& next = outbox_.front();
     std::vector<std::pair<std::string, std::string>> fields = {
         {"event", next["event"].get<std::string>()},
-        {"data", next.value("data", nlohmann::json::object()).dump()},
+        {"data", next.value("data", nlohmann::json::object()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)},
     };
     sending_ = http->postForm(url_, fields);
+    sentVia_ = http;
 }
 
 }  // namespace engine

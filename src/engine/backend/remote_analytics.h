@@ -10,6 +10,7 @@
 namespace engine {
 
 class Engine;
+class HttpClient;
 class HttpRequest;
 
 // Keeps every event in the data folder like LocalAnalytics, and also delivers it to an
@@ -38,6 +39,7 @@ private:
     std::string url_;
     std::deque<nlohmann::json> outbox_;
     std::shared_ptr<HttpRequest> sending_;
+    HttpClient* sentVia_ = nullptr;
     double retryAt_ = 0;
     double delay_ = kFirstRetry;
     bool toldNoClient_ = false;
