@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_offscreen.h"
+#include "engine/backend/sdl_window.h"
 #include "engine/runner.h"
 
 #ifndef MARVINDO_VERSION_TEXT
@@ -26,13 +30,18 @@ const char* kUsage =
     "  --seed N                seed of the random source\n"
     "  --frame-time S          seconds per frame of the virtual clock (default 1/60)\n"
     "  --settings FILE         read settings (NAME=VALUE lines)\n"
+    "  --renderer gpu|software how the window draws (default gpu, software when none)\n"
+    "  --size WxH              window size in pixels (default 1280x800)\n"
+    "  --frames N              window: close after N frames (with --frame-time, a fixed clock)\n"
+    "  --window-shot FILE      window: write the last frame it showed to a PNG\n"
     "  --set NAME=VALUE        change one setting (data_dir, account_host, branch_host, ...)\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
     "\n"
     "Script commands: start, open NAME, wait SECONDS, frames N, tap PATH,\n"
     "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
-    "state, screen, tree [PATH], sounds, set FIELD VALUE. '#' starts a comment.\n";
+    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE.\n"
+    "'#' starts a comment.\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "marvindo: %s\n", message.c_str());
@@ -42,7 +51,10 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     engine::Settings settings;
+    engine::WindowOptions window;
+    bool fixedClock = false;
     bool headless = false;
     std::string script;
     std::optional<uint64_t> seed;
@@ -65,6 +77,27 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--renderer" || a == "--size" || a == "--frames" || a == "--window-shot") {
+            const char* v = value(a.c_str());
+            if (!v) return fail(a + " needs a value (see --help)");
+            std::string text = v;
+            if (a == "--renderer") {
+                if (text != "gpu" && text != "software") return fail("--renderer is gpu or software");
+                window.software = text == "software";
+            } else if (a == "--size") {
+                int w = 0, h = 0;
+                if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+                    return fail("--size needs WIDTHxHEIGHT in pixels");
+                window.width = w;
+                window.height = h;
+            } else if (a == "--frames") {
+                char* end = nullptr;
+                long n = std::strtol(v, &end, 10);
+                if (!end || *end || n <= 0 || n > 100000000) return fail("--frames needs a positive whole number");
+                window.frames = int(n);
+            } else {
+                window.shot = text;
+            }
         } else if (a == "--script" || a == "--data-dir" || a == "--seed" || a == "--frame-time" || a == "--set" ||
                    a == "--settings") {
             const char* v = value(a.c_str());
@@ -82,6 +115,7 @@ int main(int argc, char** argv) {
                 char* end = nullptr;
                 frameTime = std::strtod(v, &end);
                 if (!end || *end || frameTime <= 0 || frameTime > 1) return fail("--frame-time needs seconds in (0, 1]");
+                fixedClock = true;
             }
         } else {
             return fail("unknown option '" + a + "' (see --help)");
@@ -103,10 +137,21 @@ int main(int argc, char** argv) {
     if (seed) program->engine().random().seed(*seed);
 
     if (!headless) {
-        return fail("this build has no window front end yet; run with --headless (see --help)");
+        engine::Engine& e = program->engine();
+        std::string designs = app::designsDir(e.settings());
+        auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"));
+        window.audio = audio.get();
+        e.setAudioBackend(std::move(audio));
+        window.imageDir = designs;
+        window.started = started;
+        if (fixedClock) window.frameTime = frameTime;
+        int rc = engine::runWindow(e, window);
+        if (rc != 0) return fail("cannot play in a window (see the log above); --headless runs without one");
+        return 0;
     }
     engine::Runner runner(program->engine(), std::cout, frameTime);
     program->addRunnerCommands(runner);
+    engine::addScreenshotCommand(runner, program->engine(), app::designsDir(program->engine().settings()));
     if (script.empty()) return runner.run(std::cin);
     std::ifstream in(script);
     if (!in) return fail("cannot read script " + script);

@@ -372,6 +372,8 @@ std::optional<std::string> DesignLibrary::loadFolder(const Storage& storage, con
         if (!j.is_object() || !j.contains("templates") || !j["templates"].is_object())
             return file + ": expected an object with \"templates\"";
         for (auto& [tname, tnode] : j["templates"].items()) addTemplate(tname, tnode, file);
+        if (j.contains("motions"))
+            if (auto e = motions_.add(j["motions"], file)) return e;
     }
     for (const std::string& name : storage.list(dir, "*.json")) {
         std::string screen = name.substr(0, name.size() - 5);

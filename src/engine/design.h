@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
+#include "engine/render/motion.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ public:
                                             std::string& file);
     const nlohmann::json* templ(const std::string& name) const;
     const std::string& dir() const { return dir_; }
+    // The motions that animators name (the "motions" sections of the template files).
+    MotionLibrary& motions() { return motions_; }
 
 private:
     struct Entry {
@@ -39,6 +42,7 @@ private:
     const Storage* storage_ = nullptr;
     std::map<std::string, Entry> templates_;
     std::map<std::string, Entry> screens_;
+    MotionLibrary motions_;
 };
 
 // Builds a screen from its design: objects, widgets, components, field bindings and

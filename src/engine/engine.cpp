@@ -117,6 +117,7 @@ void Engine::frame(double dt) {
         guarded("analytics poll", [&] { analytics_->poll(); });
         s->scheduler().tick(now_, frame_);
         applyLayouts(s->root());
+        designs_.motions().step(s->root(), time(), settings_.get("reduce_motion") == "true");
     }
     input_.endFrame();
     applyPendingOpen();

@@ -1,0 +1,55 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class Log;
+class Storage;
+
+// Plays clips with SDL2_mixer. Speech is synthesized with espeak-ng once per text and
+// kept as a WAV file in the data folder; a recording file named by the design replaces
+// it when present; effects are synthesized tones. Without an audio device every play is
+// silent (one log line says why), never a failure.
+class MixerAudio : public AudioBackend {
+public:
+    // `designsDir` is where recording files named by designs are looked up.
+    MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool deviceOpen() const { return open_; }
+    void play(const SoundSource& source, const Clip& clip) override;
+    void stop(const SoundSource& source) override;
+    // Queues a clip; pump() makes it ready between frames.
+    void prepare(const Clip& clip) override;
+    // Readies queued clips for at most about `budget` seconds.
+    void pump(double budget);
+    bool playing(const SoundSource& source) const;
+
+    // The samples a clip plays (22 kHz-ish mono), from the cache, a file or synthesis.
+    bool samples(const Clip& clip, std::vector<int16_t>& out, int& rate, std::string& error);
+    // Where the speech of `text` is kept.
+    std::string speechFile(const std::string& text) const;
+
+private:
+    Mix_Chunk* chunk(const Clip& clip);
+
+    Log& log_;
+    Storage& storage_;
+    std::string designsDir_, voice_;
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;         // by clip
+    std::map<std::string, bool> failed_;               // clips already reported
+    std::map<const SoundSource*, int> channels_;       // last channel of each source
+    std::deque<Clip> pending_;
+};
+
+}  // namespace engine

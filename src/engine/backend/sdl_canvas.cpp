@@ -1,0 +1,561 @@
+#include "engine/backend/sdl_canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kTextFonts[] = {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr int kEmojiStrike = 109;  // the colour emoji font's one bitmap size
+constexpr uint64_t kKeepFrames = 600;
+
+template <size_t N>
+TTF_Font* openFirst(const char* const (&paths)[N], Log& log) {
+    for (const char* p : paths)
+        if (TTF_Font* f = TTF_OpenFont(p, 32)) return f;
+    log.line(std::string("cannot open a text font (") + paths[0] + "): " + TTF_GetError());
+    return nullptr;
+}
+
+// Decodes one code point; malformed bytes count as U+FFFD.
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    unsigned char c = (unsigned char)s[i];
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char d = (unsigned char)s[i + size_t(k)];
+        if ((d & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    i += size_t(extra) + 1;
+    return cp;
+}
+
+bool joinsEmoji(uint32_t cp) {
+    return cp == 0x200D || cp == 0xFE0F || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+struct Run {
+    std::string text;
+    bool emoji = false;
+};
+
+// Splits a text into runs of the text font and runs of the emoji font.
+std::vector<Run> splitRuns(const std::string& text, const Fonts& f) {
+    std::vector<Run> runs;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t start = i;
+        uint32_t cp = nextCodePoint(text, i);
+        bool prevEmoji = !runs.empty() && runs.back().emoji;
+        bool emoji = false;
+        if (f.emoji && cp > 0x7F) {
+            if (joinsEmoji(cp)) emoji = prevEmoji;
+            else emoji = !TTF_GlyphIsProvided32(f.regular, cp) && TTF_GlyphIsProvided32(f.emoji, cp);
+        }
+        if (runs.empty() || runs.back().emoji != emoji) runs.push_back({"", emoji});
+        runs.back().text.append(text, start, i - start);
+    }
+    return runs;
+}
+
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+// Resamples an ARGB surface in premultiplied space (no dark fringes): an area average
+// when shrinking, bilinear when growing.
+SDL_Surface* resample(SDL_Surface* src, int w, int h) {
+    SDL_Surface* dst = newSurface(w, h);
+    if (!dst) return nullptr;
+    const int sw = src->w, sh = src->h;
+    auto px = [&](int x, int y) -> uint32_t {
+        x = std::clamp(x, 0, sw - 1);
+        y = std::clamp(y, 0, sh - 1);
+        return *(const uint32_t*)((const uint8_t*)src->pixels + y * src->pitch + x * 4);
+    };
+    float fx = float(sw) / float(w), fy = float(sh) / float(h);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = (uint32_t*)((uint8_t*)dst->pixels + y * dst->pitch);
+        for (int x = 0; x < w; ++x) {
+            double a = 0, r = 0, g = 0, b = 0, n = 0;
+            auto add = [&](uint32_t p, double wgt) {
+                double pa = double(p >> 24) / 255.0;
+                a += pa * wgt;
+                r += double((p >> 16) & 255) * pa * wgt;
+                g += double((p >> 8) & 255) * pa * wgt;
+                b += double(p & 255) * pa * wgt;
+                n += wgt;
+            };
+            if (fx > 1 || fy > 1) {
+                int x0 = int(x * fx), x1 = std::max(x0 + 1, int((x + 1) * fx));
+                int y0 = int(y * fy), y1 = std::max(y0 + 1, int((y + 1) * fy));
+                for (int yy = y0; yy < y1; ++yy)
+                    for (int xx = x0; xx < x1; ++xx) add(px(xx, yy), 1);
+            } else {
+                float sx = (float(x) + 0.5f) * fx - 0.5f, sy = (float(y) + 0.5f) * fy - 0.5f;
+                int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+                float ux = sx - float(ix), uy = sy - float(iy);
+                add(px(ix, iy), (1 - ux) * (1 - uy));
+                add(px(ix + 1, iy), ux * (1 - uy));
+                add(px(ix, iy + 1), (1 - ux) * uy);
+                add(px(ix + 1, iy + 1), ux * uy);
+            }
+            if (n <= 0 || a <= 0) continue;
+            double alpha = a / n;
+            auto chan = [&](double v) { return uint32_t(std::clamp(v / a, 0.0, 255.0)); };
+            row[x] = (uint32_t(std::lround(alpha * 255)) << 24) | (chan(r) << 16) | (chan(g) << 8) | chan(b);
+        }
+    }
+    return dst;
+}
+
+// Signed distance from p to a rounded rectangle of size (w, h) at the origin.
+float roundedDistance(float x, float y, float w, float h, float r) {
+    float qx = std::fabs(x - w / 2) - (w / 2 - r), qy = std::fabs(y - h / 2) - (h / 2 - r);
+    float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+bool isImageFile(const std::string& picture) {
+    auto dot = picture.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = picture.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower((unsigned char)c));
+    return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "webp";
+}
+
+// Picture files are ours, under the image folder: no absolute paths, no "..".
+bool safeRelative(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+Fonts* Fonts::get(Log& log) {
+    static Fonts fonts;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            log.line(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+            return nullptr;
+        }
+        fonts.regular = openFirst(kTextFonts, log);
+        fonts.bold = openFirst(kBoldFonts, log);
+        if (!fonts.bold) fonts.bold = fonts.regular;
+        fonts.emoji = TTF_OpenFont(kEmojiFont, kEmojiStrike);
+        if (!fonts.emoji) log.line(std::string("cannot open the emoji font (") + kEmojiFont + "): " + TTF_GetError());
+    }
+    return fonts.regular ? &fonts : nullptr;
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir)
+    : renderer_(renderer), log_(log), imageDir_(std::move(imageDir)), fonts_(Fonts::get(log)) {}
+
+SdlCanvas::~SdlCanvas() {
+    for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, s] : emoji_) SDL_FreeSurface(s);
+}
+
+const SdlCanvas::Entry* SdlCanvas::keep(const std::string& key, SDL_Surface* surface, float caretX, float caretH) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!t) {
+        log_.line(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++made_;
+    Entry& e = cache_[key];
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e = Entry{t, w, h, caretX, caretH, frame_};
+    return &e;
+}
+
+const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, float border, bool ring) {
+    std::string key = std::string(ring ? "ring:" : "fill:") + std::to_string(w) + "x" + std::to_string(h) + ":" +
+                      std::to_string(int(std::lround(radius * 4))) + ":" + std::to_string(int(std::lround(border * 4)));
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.usedAt = frame_;
+        return &it->second;
+    }
+    SDL_Surface* s = newSurface(w, h);
+    if (!s) return nullptr;
+    float r = std::clamp(radius, 0.f, float(std::min(w, h)) / 2);
+    float inR = std::max(0.f, r - border);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+            float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
+            float cover = outer;
+            if (ring) {
+                float inner = std::clamp(0.5f - roundedDistance(cx - border, cy - border, float(w) - 2 * border,
+                                                                float(h) - 2 * border, inR),
+                                         0.f, 1.f);
+                cover = outer * (1 - inner);
+            }
+            row[x] = (uint32_t(std::lround(cover * 255)) << 24) | 0xFFFFFF;
+        }
+    }
+    return keep(key, s);
+}
+
+SDL_Surface* SdlCanvas::emojiSurface(const std::string& emoji) {
+    auto it = emoji_.find(emoji);
+    if (it != emoji_.end()) return it->second;
+    SDL_Surface* out = nullptr;
+    if (fonts_ && fonts_->emoji) {
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(fonts_->emoji, emoji.c_str(), SDL_Color{255, 255, 255, 255});
+        if (raw) {
+            out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+        }
+        if (out) {
+            // The colour glyphs come premultiplied; store them straight.
+            for (int y = 0; y < out->h; ++y) {
+                uint32_t* row = (uint32_t*)((uint8_t*)out->pixels + y * out->pitch);
+                for (int x = 0; x < out->w; ++x) {
+                    uint32_t p = row[x], a = p >> 24;
+                    if (a == 0 || a == 255) continue;
+                    auto un = [&](uint32_t c) { return std::min<uint32_t>(255, c * 255 / a); };
+                    row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+                }
+            }
+        }
+    }
+    emoji_[emoji] = out;
+    return out;
+}
+
+void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
+    auto it = aspect_.find(picture);
+    if (it == aspect_.end()) {
+        float a = 0;
+        if (safeRelative(picture))
+            if (SDL_Surface* s = IMG_Load((imageDir_ + "/" + picture).c_str())) {
+                a = s->h > 0 ? float(s->w) / float(s->h) : 0;
+                SDL_FreeSurface(s);
+            }
+        it = aspect_.emplace(picture, a).first;
+    }
+    float a = it->second;
+    if (a <= 0) return;
+    if (float(w) / float(h) > a) w = std::max(1, int(std::lround(float(h) * a)));
+    else h = std::max(1, int(std::lround(float(w) / a)));
+}
+
+const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, int w, int h) {
+    std::string key = "pic:" + picture + ":" + std::to_string(w) + "x" + std::to_string(h);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.usedAt = frame_;
+        return &it->second;
+    }
+    SDL_Surface* base = nullptr;
+    bool own = false;
+    if (isImageFile(picture)) {
+        if (!safeRelative(picture)) {
+            if (!failed_[picture]) log_.line("picture '" + picture + "' is not a file under the designs folder");
+            failed_[picture] = true;
+            return nullptr;
+        }
+        SDL_Surface* loaded = IMG_Load((imageDir_ + "/" + picture).c_str());
+        if (loaded) {
+            base = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+            own = true;
+        }
+    } else {
+        base = emojiSurface(picture);
+    }
+    if (!base) {
+        if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
+        failed_[picture] = true;
+        return nullptr;
+    }
+    SDL_Surface* scaled = resample(base, w, h);
+    if (own) SDL_FreeSurface(base);
+    return keep(key, scaled);
+}
+
+const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, int maxH, int px) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%02x%02x%02x", item.color.r, item.color.g, item.color.b);
+    std::string key = "text:" + std::to_string(px) + ":" + std::to_string(maxW) + "x" + std::to_string(maxH) + ":" +
+                      (item.bold ? "b" : "r") + (item.singleLine ? "1" : "n") + char('0' + int(item.align)) + colour +
+                      ":" + item.text;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.usedAt = frame_;
+        return &it->second;
+    }
+    if (!fonts_) return nullptr;
+    TTF_Font* font = item.bold ? fonts_->bold : fonts_->regular;
+    std::vector<Run> runs = splitRuns(item.text, *fonts_);
+
+    // Lines of words; each word keeps its runs so emoji stay whole.
+    struct Word {
+        std::vector<Run> runs;
+        bool breakBefore = false;
+    };
+    std::vector<Word> words(1);
+    for (const Run& r : runs) {
+        if (r.emoji) {
+            words.back().runs.push_back(r);
+            continue;
+        }
+        std::string piece;
+        for (char c : r.text) {
+            if (c == ' ' || c == '\n') {
+                if (!piece.empty()) words.back().runs.push_back({piece, false});
+                piece.clear();
+                if (item.singleLine && c == ' ') {
+                    words.back().runs.push_back({" ", false});
+                    continue;
+                }
+                words.push_back({});
+                words.back().breakBefore = c == '\n';
+            } else {
+                piece += c;
+            }
+        }
+        if (!piece.empty()) words.back().runs.push_back({piece, false});
+    }
+
+    int size = std::max(6, px);
+    auto runWidth = [&](const Run& r, int lineH) {
+        int w = 0, h = 0;
+        if (r.emoji) {
+            TTF_SizeUTF8(fonts_->emoji, r.text.c_str(), &w, &h);
+            int eh = std::max(1, TTF_FontHeight(fonts_->emoji));
+            return int(std::lround(double(w) * lineH * 0.9 / eh));
+        }
+        TTF_SizeUTF8(font, r.text.c_str(), &w, &h);
+        return w;
+    };
+    std::vector<std::vector<Run>> lines;
+    std::vector<int> widths;
+    int lineH = 0, spaceW = 0;
+    for (;;) {
+        TTF_SetFontSize(font, size);
+        lineH = TTF_FontLineSkip(font);
+        int sh = 0;
+        TTF_SizeUTF8(font, " ", &spaceW, &sh);
+        lines.assign(1, {});
+        widths.assign(1, 0);
+        bool tooWide = false;
+        for (const Word& w : words) {
+            int ww = 0;
+            for (const Run& r : w.runs) ww += runWidth(r, lineH);
+            bool empty = lines.back().empty();
+            if (!empty && (w.breakBefore || (!item.singleLine && widths.back() + spaceW + ww > maxW))) {
+                lines.push_back({});
+                widths.push_back(0);
+                empty = true;
+            }
+            if (!empty) {
+                lines.back().push_back({" ", false});
+                widths.back() += spaceW;
+            }
+            for (const Run& r : w.runs) lines.back().push_back(r);
+            widths.back() += ww;
+            if (widths.back() > maxW) tooWide = true;
+        }
+        bool fits = !tooWide && int(lines.size()) * lineH <= std::max(maxH, lineH);
+        if (fits || size <= std::max(6, px / 2)) break;
+        size = std::max(6, int(size * 0.9));
+    }
+    int surfaceW = 1;
+    for (int w : widths) surfaceW = std::max(surfaceW, std::min(w, std::max(maxW, 1) * 2));
+    SDL_Surface* out = newSurface(surfaceW, int(lines.size()) * lineH);
+    if (!out) return nullptr;
+    SDL_Color c{item.color.r, item.color.g, item.color.b, 255};
+    float caretX = 0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        int x = item.align == Align::Left ? 0 : item.align == Align::Right ? surfaceW - widths[li] : (surfaceW - widths[li]) / 2;
+        int y = int(li) * lineH;
+        // Neighbouring text runs render as one string, so spacing and kerning stay natural.
+        std::vector<Run> merged;
+        for (const Run& r : lines[li]) {
+            if (!merged.empty() && merged.back().emoji == r.emoji && !r.emoji) merged.back().text += r.text;
+            else merged.push_back(r);
+        }
+        for (const Run& r : merged) {
+            if (r.emoji) {
+                int w = runWidth(r, lineH);
+                int eh = int(std::lround(lineH * 0.9));
+                SDL_Surface* glyphs = emojiSurface(r.text);
+                if (glyphs && w > 0) {
+                    SDL_Surface* scaled = resample(glyphs, w, eh);
+                    if (scaled) {
+                        SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
+                        SDL_Rect at{x, y + (lineH - eh) / 2, w, eh};
+                        SDL_BlitSurface(scaled, nullptr, out, &at);
+                        SDL_FreeSurface(scaled);
+                    }
+                }
+                x += w;
+                continue;
+            }
+            SDL_Surface* t = TTF_RenderUTF8_Blended(font, r.text.c_str(), c);
+            if (!t) continue;
+            SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, y, t->w, t->h};
+            SDL_BlitSurface(t, nullptr, out, &at);
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, r.text.c_str(), &w, &h);
+            x += w;
+            SDL_FreeSurface(t);
+        }
+        caretX = float(x);
+    }
+    return keep(key, out, caretX, float(lineH));
+}
+
+void SdlCanvas::drawItem(const DrawItem& item) {
+    const float s = map_.scale;
+    SDL_FRect dst{map_.offsetX + item.rect.x * s, map_.offsetY + item.rect.y * s, item.rect.w * s, item.rect.h * s};
+    if (dst.w <= 0.5f || dst.h <= 0.5f) return;
+    float zx = item.zoom.x > 0 ? item.zoom.x : 1, zy = item.zoom.y > 0 ? item.zoom.y : 1;
+    // The item's own size in output pixels, before any zoom.
+    int ownW = std::max(1, int(std::lround(dst.w / zx))), ownH = std::max(1, int(std::lround(dst.h / zy)));
+    SDL_FPoint centre{dst.w / 2, dst.h / 2};
+    auto copy = [&](const Entry* e, SDL_FRect at, Color c) {
+        if (!e) return;
+        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e->texture, c.a);
+        SDL_FPoint about{dst.x + centre.x - at.x, dst.y + centre.y - at.y};
+        SDL_RenderCopyExF(renderer_, e->texture, nullptr, &at, item.rotate, &about, SDL_FLIP_NONE);
+    };
+    switch (item.kind) {
+        case DrawItem::Kind::Shape: {
+            float r = item.radius * s, b = item.border * s;
+            if (r < 0.5f && b < 0.5f && item.rotate == 0) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
+                SDL_RenderFillRectF(renderer_, &dst);
+                return;
+            }
+            if (item.color.a > 0) copy(shapeTexture(ownW, ownH, r, 0, false), dst, item.color);
+            if (b >= 0.5f && item.borderColor.a > 0) copy(shapeTexture(ownW, ownH, r, b, true), dst, item.borderColor);
+            return;
+        }
+        case DrawItem::Kind::Picture: {
+            int w = ownW, h = ownH;
+            // Emoji glyphs are square; picture files keep their aspect when asked to.
+            if (!isImageFile(item.picture)) w = h = std::min(ownW, ownH);
+            else if (item.preserveAspect) fitImage(item.picture, w, h);
+            const Entry* e = pictureTexture(item.picture, w, h);
+            SDL_FRect at{dst.x + (dst.w - float(w) * zx) / 2, dst.y + (dst.h - float(h) * zy) / 2, float(w) * zx,
+                         float(h) * zy};
+            copy(e, at, Color{item.color.r, item.color.g, item.color.b, item.color.a});
+            return;
+        }
+        case DrawItem::Kind::Text: {
+            int px = int(std::lround(item.fontSize * s));
+            const Entry* e = item.text.empty() ? nullptr : textTexture(item, ownW, ownH, px);
+            float tw = e ? float(e->w) * zx : 0, th = e ? float(e->h) * zy : float(px) * 1.2f * zy;
+            float x = item.align == Align::Left    ? dst.x
+                      : item.align == Align::Right ? dst.x + dst.w - tw
+                                                   : dst.x + (dst.w - tw) / 2;
+            float y = dst.y + (dst.h - th) / 2;
+            if (e) copy(e, SDL_FRect{x, y, tw, th}, Color{255, 255, 255, item.color.a});
+            if (item.caret) {
+                float cx = x + (e ? e->caretX * zx : 0);
+                float ch = e ? e->caretH * zy : th;
+                float cy = e ? y + th - ch : y;
+                SDL_FRect caret{cx + 2, cy + ch * 0.1f, std::max(2.f, 3 * s), ch * 0.8f};
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
+                SDL_RenderFillRectF(renderer_, &caret);
+            }
+            return;
+        }
+    }
+}
+
+void SdlCanvas::draw(const DrawList& list, int width, int height) {
+    ++frame_;
+    map_ = CanvasMapping::fit(width, height);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);  // the letterbox
+    SDL_RenderClear(renderer_);
+    SDL_Rect canvas{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
+                    int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+    std::optional<Rect> clipNow;
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    for (const DrawItem& item : list.items) {
+        if (item.clip.has_value() != clipNow.has_value() ||
+            (item.clip && (item.clip->x != clipNow->x || item.clip->y != clipNow->y || item.clip->w != clipNow->w ||
+                           item.clip->h != clipNow->h))) {
+            clipNow = item.clip;
+            if (clipNow) {
+                float s = map_.scale;
+                SDL_Rect r{int(std::floor(map_.offsetX + clipNow->x * s)), int(std::floor(map_.offsetY + clipNow->y * s)),
+                           int(std::ceil(clipNow->w * s)), int(std::ceil(clipNow->h * s))};
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&r, &canvas, &both)) both = SDL_Rect{0, 0, 0, 0};
+                SDL_RenderSetClipRect(renderer_, &both);
+            } else {
+                SDL_RenderSetClipRect(renderer_, &canvas);
+            }
+        }
+        if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;
+        drawItem(item);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    evict();
+}
+
+void SdlCanvas::evict() {
+    if (frame_ % 120 != 0) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.usedAt > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Log;
+
+// The fonts every canvas shares: Andika for text (regular and bold) and Noto Color
+// Emoji for pictures and emoji inside texts. Opened once per process.
+struct Fonts {
+    TTF_Font* regular = nullptr;
+    TTF_Font* bold = nullptr;
+    TTF_Font* emoji = nullptr;
+    // Opens the fonts (and SDL_ttf) on first use; false, logged, without a text font.
+    static Fonts* get(Log& log);
+};
+
+// Draws draw lists on an SDL renderer (a window's or an offscreen one). Texts, pictures
+// and shapes become textures once, at the size they are drawn, and are kept while used.
+class SdlCanvas {
+public:
+    // `imageDir` is where picture files named by designs are looked up.
+    SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir);
+    ~SdlCanvas();
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Clears the output (`width` x `height` pixels) and draws the list on the canvas
+    // fitted into it.
+    void draw(const DrawList& list, int width, int height);
+
+    uint64_t texturesMade() const { return made_; }
+    size_t texturesKept() const { return cache_.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float caretX = 0, caretH = 0;  // text: where the caret goes (pixels in the texture)
+        uint64_t usedAt = 0;
+    };
+    const Entry* shapeTexture(int w, int h, float radius, float border, bool ring);
+    const Entry* pictureTexture(const std::string& picture, int w, int h);
+    const Entry* textTexture(const DrawItem& item, int maxW, int maxH, int px);
+    const Entry* keep(const std::string& key, SDL_Surface* surface, float caretX = 0, float caretH = 0);
+    SDL_Surface* emojiSurface(const std::string& emoji);
+    void fitImage(const std::string& picture, int& w, int& h);
+    void drawItem(const DrawItem& item);
+    void evict();
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    std::string imageDir_;
+    Fonts* fonts_;
+    CanvasMapping map_;
+    uint64_t frame_ = 0, made_ = 0;
+    std::unordered_map<std::string, Entry> cache_;
+    std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
+    std::unordered_map<std::string, bool> failed_;          // pictures already reported missing
+    std::unordered_map<std::string, float> aspect_;         // picture files: width / height
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/backend/sdl_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_canvas.h"
+#include "engine/backend/sdl_offscreen.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+
+// Queues the clips of a screen that just opened, so speech is ready before it is asked for.
+void prepareClips(Screen& screen, MixerAudio& audio) {
+    screen.root().forEach([&](Node& n) {
+        if (n.sound && !n.sound->clip.empty()) audio.prepare(n.sound->clip);
+    });
+}
+
+bool saveWindow(SDL_Renderer* renderer, int w, int h, const std::string& file, Log& log) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) log.line("cannot write the window picture " + file + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace
+
+int runWindow(Engine& engine, const WindowOptions& options) {
+    Log& log = engine.log();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log.line(std::string("cannot start the display: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Marvindo 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log.line(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_Renderer* renderer = nullptr;
+    if (!options.software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) log.line(std::string("no GPU renderer, drawing in software: ") + SDL_GetError());
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log.line(std::string("cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    bool vsync = false;
+    {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+
+    int result = 0;
+    {
+        SdlCanvas canvas(renderer, log, options.imageDir);
+        DrawList list;
+        engine.open(0);
+        engine.applyPendingOpen();
+        const Screen* prepared = nullptr;
+        bool textInput = false;
+        bool pointerDown = false;
+        bool firstFrame = true;
+        SDL_StopTextInput();
+        uint64_t last = SDL_GetPerformanceCounter();
+        const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+        for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+            int outW = 0, outH = 0, winW = 0, winH = 0;
+            SDL_GetRendererOutputSize(renderer, &outW, &outH);
+            SDL_GetWindowSize(window, &winW, &winH);
+            CanvasMapping map = CanvasMapping::fit(outW, outH);
+            float px = winW > 0 ? float(outW) / float(winW) : 1, py = winH > 0 ? float(outH) / float(winH) : 1;
+            auto at = [&](int x, int y) { return map.toCanvas(Vec2{float(x) * px, float(y) * py}); };
+            bool quit = false;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                Input& in = engine.input();
+                switch (e.type) {
+                    case SDL_QUIT: quit = true; break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT) {
+                            pointerDown = true;
+                            in.queue({InputEvent::Kind::PointerDown, at(e.button.x, e.button.y), {}, 0});
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (pointerDown) in.queue({InputEvent::Kind::PointerMove, at(e.motion.x, e.motion.y), {}, 0});
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
+                            pointerDown = false;
+                            in.queue({InputEvent::Kind::PointerUp, at(e.button.x, e.button.y), {}, 0});
+                        }
+                        break;
+                    case SDL_MOUSEWHEEL: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+                        in.queue({InputEvent::Kind::Wheel, at(mx, my), {}, -dy * 60});
+                        break;
+                    }
+                    case SDL_TEXTINPUT: in.queue({InputEvent::Kind::Text, {}, e.text.text, 0}); break;
+                    case SDL_KEYDOWN:
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                            in.queue({InputEvent::Kind::Back, {}, {}, 0});
+                        else if (e.key.keysym.sym == SDLK_BACKSPACE && textInput)
+                            in.queue({InputEvent::Kind::Submit, {}, "\b", 0});
+                        else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput)
+                            in.queue({InputEvent::Kind::Submit, {}, "", 0});
+                        break;
+                    default: break;
+                }
+            }
+            if (quit) break;
+
+            uint64_t now = SDL_GetPerformanceCounter();
+            double dt = options.frameTime > 0 ? options.frameTime : std::clamp(double(now - last) * tick, 0.0, 0.1);
+            last = now;
+            engine.frame(firstFrame && options.frameTime <= 0 ? 0 : dt);
+
+            if (Screen* s = engine.screen(); s && s != prepared && options.audio) {
+                prepared = s;
+                prepareClips(*s, *options.audio);
+            }
+            if (options.audio) options.audio->pump(0.004);
+
+            // The system's text input follows the focused field.
+            Node* focus = engine.input().focused();
+            bool wantText = focus && focus->input && focus->activeInHierarchy();
+            if (wantText != textInput) {
+                textInput = wantText;
+                if (wantText) {
+                    Rect r = focus->worldRect();
+                    Vec2 p = map.toWindow({r.x, r.y});
+                    SDL_Rect area{int(p.x / px), int(p.y / py), int(r.w * map.scale / px), int(r.h * map.scale / py)};
+                    SDL_SetTextInputRect(&area);
+                    SDL_StartTextInput();
+                } else {
+                    SDL_StopTextInput();
+                }
+            }
+
+            buildFrame(engine, list);
+            canvas.draw(list, outW, outH);
+            bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
+            if (lastFrame && !options.shot.empty() && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
+            SDL_RenderPresent(renderer);
+            if (firstFrame) {
+                firstFrame = false;
+                auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started);
+                char text[80];
+                std::snprintf(text, sizeof text, "first frame drawn after %.1f ms", ms.count());
+                log.line(text);
+            }
+            if (!vsync && options.frameTime <= 0) {
+                double spent = double(SDL_GetPerformanceCounter() - now) * tick;
+                if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
+            }
+        }
+        SDL_StopTextInput();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return result;
+}
+
+}  // namespace engine
