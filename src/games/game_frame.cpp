@@ -92,7 +92,7 @@ void GameFrame::hideAtEnd() {
 void GameFrame::finish() {
     log("FIM!");
     engine().sound().play(vitoria);
-    show(currentPhase(), false);
+    show(screenHiddenAtEnd(), false);
     engine::Vec2 at = placar_inteiro->worldPosition();
     placar_inteiro->setWorldPosition({at.x, float(int(engine::kCanvasHeight) / 2)});
     hideAtEnd();

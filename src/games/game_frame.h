@@ -66,7 +66,10 @@ public:
             .template ref<record::FunctionsClass>("Functions", "FunctionsClass", &C::Functions)
             .op("gotoMenu", &C::gotoMenu);
         if (keyboard) {
-            def.object("teclado", &C::teclado).object("fundo_teclado", &C::fundo_teclado).op("ClickLetra", &C::ClickLetra);
+            // Not every keyboard game has a background behind its keys.
+            def.object("teclado", &C::teclado)
+                .object("fundo_teclado", &C::fundo_teclado, false)
+                .op("ClickLetra", &C::ClickLetra);
         }
     }
 
@@ -83,6 +86,8 @@ protected:
     // What the end hides besides the phase screen: `title`, and `teclado` with
     // `fundo_teclado` in the keyboard games.
     virtual void hideAtEnd();
+    // The screen the end hides: the current phase screen, unless a game nests its phases.
+    virtual engine::Node* screenHiddenAtEnd() const { return currentPhase(); }
 
     engine::Node* phaseScreen(int32_t k) const;  // child k of `telas`, logged when missing
     engine::Node* currentPhase() const { return phaseScreen(fase); }
