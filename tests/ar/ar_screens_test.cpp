@@ -71,10 +71,14 @@ TEST_F(ArScreens, Ar1AndAr2ShowTheirIntroductionAndGoBackStoringNothing) {
         s.more("open " + c.screen + "\n");
         EXPECT_TRUE(node("intro_group").activeSelf());
         EXPECT_EQ(node("GRP_group").activeSelf(), c.groupAtOpen);
-        if (!c.camera.empty()) EXPECT_FALSE(node(c.camera).activeSelf());
+        if (!c.camera.empty()) {
+            EXPECT_FALSE(node(c.camera).activeSelf());
+        }
         s.more("tap comecar\nwait 2\n");
         EXPECT_FALSE(node("intro_group").activeSelf());
-        if (!c.camera.empty()) EXPECT_TRUE(node(c.camera).activeSelf());
+        if (!c.camera.empty()) {
+            EXPECT_TRUE(node(c.camera).activeSelf());
+        }
         s.more("tap voltar\n");
         EXPECT_EQ(screenName(), "ar-menu");
     }
