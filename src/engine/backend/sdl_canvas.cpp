@@ -206,34 +206,59 @@ const SdlCanvas::Entry* SdlCanvas::keep(const std::string& key, SDL_Surface* sur
     return &e;
 }
 
-const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, float border, bool ring) {
-    std::string key = std::string(ring ? "ring:" : "fill:") + std::to_string(w) + "x" + std::to_string(h) + ":" +
-                      std::to_string(int(std::lround(radius * 4))) + ":" + std::to_string(int(std::lround(border * 4)));
+namespace {
+
+std::string colourKey(Color c) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    return text;
+}
+
+// Part (x0, y0, cw, ch) of a rounded rectangle of size w x h with a border, border over fill,
+// edges smoothed by coverage.
+SDL_Surface* rasterShape(int w, int h, float r, float b, Color fill, Color border, int x0, int y0, int cw, int ch) {
+    SDL_Surface* s = newSurface(cw, ch);
+    if (!s) return nullptr;
+    r = std::clamp(r, 0.f, float(std::min(w, h)) / 2);
+    float inR = std::max(0.f, r - b);
+    for (int y = 0; y < ch; ++y) {
+        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
+        for (int x = 0; x < cw; ++x) {
+            float cx = float(x + x0) + 0.5f, cy = float(y + y0) + 0.5f;
+            float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
+            if (outer <= 0) continue;
+            float inner = b <= 0 ? outer
+                                 : std::clamp(0.5f - roundedDistance(cx - b, cy - b, float(w) - 2 * b, float(h) - 2 * b, inR),
+                                              0.f, 1.f);
+            inner = std::min(inner, outer);
+            float af = float(fill.a) / 255 * inner, ab = float(border.a) / 255 * (outer - inner);
+            float a = af + ab;
+            if (a <= 0) continue;
+            auto chan = [&](uint8_t f, uint8_t g) { return uint32_t(std::lround((float(f) * af + float(g) * ab) / a)); };
+            row[x] = (uint32_t(std::lround(a * 255)) << 24) | (chan(fill.r, border.r) << 16) |
+                     (chan(fill.g, border.g) << 8) | chan(fill.b, border.b);
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, float border, Color fill, Color line,
+                                                int corner) {
+    // corner < 0: the whole shape; 0..3: the top-left, top-right, bottom-left or bottom-right
+    // w x w corner of any such shape.
+    std::string key = "shape:" + std::to_string(corner) + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" +
+                      std::to_string(int(std::lround(radius * 4))) + ":" + std::to_string(int(std::lround(border * 4))) +
+                      ":" + colourKey(fill) + colourKey(line);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.usedAt = frame_;
         return &it->second;
     }
-    SDL_Surface* s = newSurface(w, h);
-    if (!s) return nullptr;
-    float r = std::clamp(radius, 0.f, float(std::min(w, h)) / 2);
-    float inR = std::max(0.f, r - border);
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
-        for (int x = 0; x < w; ++x) {
-            float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
-            float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
-            float cover = outer;
-            if (ring) {
-                float inner = std::clamp(0.5f - roundedDistance(cx - border, cy - border, float(w) - 2 * border,
-                                                                float(h) - 2 * border, inR),
-                                         0.f, 1.f);
-                cover = outer * (1 - inner);
-            }
-            row[x] = (uint32_t(std::lround(cover * 255)) << 24) | 0xFFFFFF;
-        }
-    }
-    return keep(key, s);
+    if (corner < 0) return keep(key, rasterShape(w, h, radius, border, fill, line, 0, 0, w, h));
+    int c = w;
+    return keep(key, rasterShape(2 * c, 2 * c, radius, border, fill, line, (corner & 1) ? c : 0, (corner & 2) ? c : 0, c, c));
 }
 
 SDL_Surface* SdlCanvas::emojiSurface(const std::string& emoji) {
@@ -448,34 +473,73 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     return keep(key, out, caretX, float(lineH));
 }
 
+void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
+    if (w <= 0 || h <= 0) return;
+    uint8_t a = uint8_t(std::lround(float(c.a) * fade));
+    if (a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlCanvas::copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about) {
+    if (!e) return;
+    // Untinted, unfaded copies take SDL's fast blitters.
+    SDL_SetTextureColorMod(e->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(e->texture, uint8_t(std::lround(float(tint.a) * std::clamp(fade, 0.f, 1.f))));
+    if (rotate == 0) {
+        SDL_RenderCopyF(renderer_, e->texture, nullptr, &at);
+    } else {
+        SDL_FPoint centre{about.x - at.x, about.y - at.y};
+        SDL_RenderCopyExF(renderer_, e->texture, nullptr, &at, rotate, &centre, SDL_FLIP_NONE);
+    }
+}
+
+void SdlCanvas::drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, int ownH) {
+    const float s = map_.scale;
+    float r = item.radius * s, b = item.border * s;
+    Color line = b >= 0.5f ? item.borderColor : Color{0, 0, 0, 0};
+    SDL_FPoint about{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    bool still = item.rotate == 0 && std::fabs(item.zoom.x - 1) < 1e-3f && std::fabs(item.zoom.y - 1) < 1e-3f;
+    int X = int(std::lround(dst.x)), Y = int(std::lround(dst.y));
+    int W = int(std::lround(dst.x + dst.w)) - X, H = int(std::lround(dst.y + dst.h)) - Y;
+    int B = line.a ? std::max(1, int(std::lround(b))) : 0;
+    r = std::min(r, float(std::min(W, H)) / 2);
+    int C = std::max(int(std::ceil(r)), B);
+    if (!still || 2 * C > W || 2 * C > H) {
+        // Turning or growing: one texture of the whole shape at its own size, stretched.
+        copy(shapeTexture(ownW, ownH, r, b, item.color, line, -1), dst, Color{255, 255, 255, 255}, item.fade,
+             item.rotate, about);
+        return;
+    }
+    // Still: corners from small textures, the rest as plain rectangles.
+    if (C > 0)
+        for (int k = 0; k < 4; ++k) {
+            SDL_FRect at{float((k & 1) ? X + W - C : X), float((k & 2) ? Y + H - C : Y), float(C), float(C)};
+            copy(shapeTexture(C, C, r, float(B), item.color, line, k), at, Color{255, 255, 255, 255}, item.fade, 0, about);
+        }
+    fillRect(X + C, Y + B, W - 2 * C, H - 2 * B, item.color, item.fade);
+    fillRect(X + B, Y + C, C - B, H - 2 * C, item.color, item.fade);
+    fillRect(X + W - C, Y + C, C - B, H - 2 * C, item.color, item.fade);
+    if (B > 0) {
+        fillRect(X + C, Y, W - 2 * C, B, line, item.fade);
+        fillRect(X + C, Y + H - B, W - 2 * C, B, line, item.fade);
+        fillRect(X, Y + C, B, H - 2 * C, line, item.fade);
+        fillRect(X + W - B, Y + C, B, H - 2 * C, line, item.fade);
+    }
+}
+
 void SdlCanvas::drawItem(const DrawItem& item) {
     const float s = map_.scale;
     SDL_FRect dst{map_.offsetX + item.rect.x * s, map_.offsetY + item.rect.y * s, item.rect.w * s, item.rect.h * s};
-    if (dst.w <= 0.5f || dst.h <= 0.5f) return;
+    if (dst.w <= 0.5f || dst.h <= 0.5f || item.fade <= 0) return;
     float zx = item.zoom.x > 0 ? item.zoom.x : 1, zy = item.zoom.y > 0 ? item.zoom.y : 1;
     // The item's own size in output pixels, before any zoom.
     int ownW = std::max(1, int(std::lround(dst.w / zx))), ownH = std::max(1, int(std::lround(dst.h / zy)));
-    SDL_FPoint centre{dst.w / 2, dst.h / 2};
-    auto copy = [&](const Entry* e, SDL_FRect at, Color c) {
-        if (!e) return;
-        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(e->texture, c.a);
-        SDL_FPoint about{dst.x + centre.x - at.x, dst.y + centre.y - at.y};
-        SDL_RenderCopyExF(renderer_, e->texture, nullptr, &at, item.rotate, &about, SDL_FLIP_NONE);
-    };
+    SDL_FPoint about{dst.x + dst.w / 2, dst.y + dst.h / 2};
     switch (item.kind) {
-        case DrawItem::Kind::Shape: {
-            float r = item.radius * s, b = item.border * s;
-            if (r < 0.5f && b < 0.5f && item.rotate == 0) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
-                SDL_RenderFillRectF(renderer_, &dst);
-                return;
-            }
-            if (item.color.a > 0) copy(shapeTexture(ownW, ownH, r, 0, false), dst, item.color);
-            if (b >= 0.5f && item.borderColor.a > 0) copy(shapeTexture(ownW, ownH, r, b, true), dst, item.borderColor);
-            return;
-        }
+        case DrawItem::Kind::Shape: drawShape(item, dst, ownW, ownH); return;
         case DrawItem::Kind::Picture: {
             int w = ownW, h = ownH;
             // Emoji glyphs are square; picture files keep their aspect when asked to.
@@ -484,7 +548,8 @@ void SdlCanvas::drawItem(const DrawItem& item) {
             const Entry* e = pictureTexture(item.picture, w, h);
             SDL_FRect at{dst.x + (dst.w - float(w) * zx) / 2, dst.y + (dst.h - float(h) * zy) / 2, float(w) * zx,
                          float(h) * zy};
-            copy(e, at, Color{item.color.r, item.color.g, item.color.b, item.color.a});
+            if (item.rotate == 0 && zx == 1 && zy == 1) at.x = std::round(at.x), at.y = std::round(at.y);
+            copy(e, at, item.color, item.fade, item.rotate, about);
             return;
         }
         case DrawItem::Kind::Text: {
@@ -495,15 +560,13 @@ void SdlCanvas::drawItem(const DrawItem& item) {
                       : item.align == Align::Right ? dst.x + dst.w - tw
                                                    : dst.x + (dst.w - tw) / 2;
             float y = dst.y + (dst.h - th) / 2;
-            if (e) copy(e, SDL_FRect{x, y, tw, th}, Color{255, 255, 255, item.color.a});
+            if (item.rotate == 0 && zx == 1 && zy == 1) x = std::round(x), y = std::round(y);
+            if (e) copy(e, SDL_FRect{x, y, tw, th}, Color{255, 255, 255, item.color.a}, item.fade, item.rotate, about);
             if (item.caret) {
                 float cx = x + (e ? e->caretX * zx : 0);
                 float ch = e ? e->caretH * zy : th;
                 float cy = e ? y + th - ch : y;
-                SDL_FRect caret{cx + 2, cy + ch * 0.1f, std::max(2.f, 3 * s), ch * 0.8f};
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
-                SDL_RenderFillRectF(renderer_, &caret);
+                fillRect(int(cx + 2), int(cy + ch * 0.1f), std::max(2, int(3 * s)), int(ch * 0.8f), item.color, item.fade);
             }
             return;
         }
@@ -515,12 +578,21 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
     map_ = CanvasMapping::fit(width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);  // the letterbox
-    SDL_RenderClear(renderer_);
     SDL_Rect canvas{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
                     int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
+    if (canvas.x > 0 || canvas.y > 0 || canvas.w < width || canvas.h < height) {
+        SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);  // the letterbox
+        SDL_RenderClear(renderer_);
+    }
+    // A screen's own opaque background spares painting the canvas white first.
+    const DrawItem* first = list.items.empty() ? nullptr : &list.items.front();
+    bool covered = first && first->kind == DrawItem::Kind::Shape && first->color.a == 255 && first->fade >= 1 &&
+                   first->rotate == 0 && first->radius < 0.5f && first->rect.x <= 0 && first->rect.y <= 0 &&
+                   first->rect.x + first->rect.w >= kCanvasWidth && first->rect.y + first->rect.h >= kCanvasHeight;
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+        SDL_RenderFillRect(renderer_, &canvas);
+    }
     std::optional<Rect> clipNow;
     SDL_RenderSetClipRect(renderer_, &canvas);
     for (const DrawItem& item : list.items) {

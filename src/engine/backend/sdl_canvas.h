@@ -9,6 +9,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_FRect;
+struct SDL_FPoint;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -49,13 +51,16 @@ private:
         float caretX = 0, caretH = 0;  // text: where the caret goes (pixels in the texture)
         uint64_t usedAt = 0;
     };
-    const Entry* shapeTexture(int w, int h, float radius, float border, bool ring);
+    const Entry* shapeTexture(int w, int h, float radius, float border, Color fill, Color line, int corner);
     const Entry* pictureTexture(const std::string& picture, int w, int h);
     const Entry* textTexture(const DrawItem& item, int maxW, int maxH, int px);
     const Entry* keep(const std::string& key, SDL_Surface* surface, float caretX = 0, float caretH = 0);
     SDL_Surface* emojiSurface(const std::string& emoji);
     void fitImage(const std::string& picture, int& w, int& h);
     void drawItem(const DrawItem& item);
+    void drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, int ownH);
+    void fillRect(int x, int y, int w, int h, Color c, float fade);
+    void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
     void evict();
 
     SDL_Renderer* renderer_;

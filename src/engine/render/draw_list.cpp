@@ -58,10 +58,6 @@ struct Walker {
     DrawList& out;
     std::vector<const Node*> openLists;
 
-    static Color fade(Color c, float alpha) {
-        c.a = uint8_t(std::lround(float(c.a) * std::clamp(alpha, 0.f, 1.f)));
-        return c;
-    }
     static Color shade(Color c, float k) {
         return {uint8_t(float(c.r) * k), uint8_t(float(c.g) * k), uint8_t(float(c.b) * k), c.a};
     }
@@ -113,10 +109,11 @@ struct Walker {
         if (n.shape) {
             DrawItem s = place(r, t, clip);
             s.kind = DrawItem::Kind::Shape;
-            s.color = fade(tint, alpha);
+            s.color = tint;
+            s.fade = alpha;
             s.radius = std::min(n.shape->radius * own, std::min(r.w, r.h) / 2);
             s.border = n.shape->border * own;
-            s.borderColor = fade(n.shape->borderColor, alpha);
+            s.borderColor = n.shape->borderColor;
             if (s.color.a > 0 || (s.border > 0 && s.borderColor.a > 0)) out.items.push_back(s);
         }
         if (n.image && !n.image->picture.empty()) {
@@ -124,7 +121,8 @@ struct Walker {
             p.kind = DrawItem::Kind::Picture;
             p.picture = n.image->picture;
             p.preserveAspect = n.image->preserveAspect;
-            p.color = fade(pressed ? shade(n.color, 0.85f) : n.color, alpha);
+            p.color = pressed ? shade(n.color, 0.85f) : n.color;
+            p.fade = alpha;
             out.items.push_back(p);
         }
         if (n.label && !n.label->text.empty()) {
@@ -134,7 +132,8 @@ struct Walker {
             x.fontSize = n.label->fontSize * std::fabs(ws.y);
             x.bold = n.label->bold;
             x.align = n.label->align;
-            x.color = fade(n.label->color, alpha);
+            x.color = n.label->color;
+            x.fade = alpha;
             out.items.push_back(x);
         }
         if (n.input) {
@@ -148,7 +147,8 @@ struct Walker {
             x.singleLine = true;
             Color c = f.textColor;
             if (empty) c.a = uint8_t(c.a / 2);
-            x.color = fade(c, alpha);
+            x.color = c;
+            x.fade = alpha;
             // The caret blinks twice a second while the field has the focus.
             x.caret = f.focused && std::fmod(time, 1.0) < 0.5;
             if (empty && x.caret) x.text.clear();
@@ -162,13 +162,15 @@ struct Walker {
             x.fontSize = d.fontSize * std::fabs(ws.y);
             x.align = Align::Left;
             x.singleLine = true;
-            x.color = fade(Color{36, 51, 95, 255}, alpha);
+            x.color = Color{36, 51, 95, 255};
+            x.fade = alpha;
             if (!x.text.empty()) out.items.push_back(x);
             DrawItem arrow = place(Rect{r.x + r.w - 64, r.y + r.h / 2 - 24, 48, 48}, t, clip);
             arrow.kind = DrawItem::Kind::Text;
             arrow.text = d.open ? "▲" : "▼";
             arrow.fontSize = std::min(36.f, r.h * 0.6f);
-            arrow.color = fade(Color{36, 51, 95, 255}, alpha);
+            arrow.color = Color{36, 51, 95, 255};
+            arrow.fade = alpha;
             out.items.push_back(arrow);
             if (d.open) openLists.push_back(&n);
         }

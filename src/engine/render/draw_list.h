@@ -20,7 +20,7 @@ struct CanvasMapping {
 };
 
 // One thing to draw, in canvas pixels. `rect` is the unrotated rectangle; `rotate`
-// turns it about its centre. Colours already include the fades of motions and looks.
+// turns it about its centre.
 struct DrawItem {
     enum class Kind { Shape, Picture, Text };
     Kind kind = Kind::Shape;
@@ -29,7 +29,8 @@ struct DrawItem {
     // textures at the own size (rect / zoom) and stretch them, so motions rebuild nothing.
     Vec2 zoom{1, 1};
     float rotate = 0;
-    Color color;  // fill, picture tint or text colour
+    Color color;      // fill, picture tint or text colour (the object's own)
+    float fade = 1;   // 0..1: how much of it shows (motions, non-interactable buttons)
     std::optional<Rect> clip;
     // Shape (radius and border before zoom)
     float radius = 0, border = 0;
