@@ -167,7 +167,7 @@ struct Walker {
             if (!x.text.empty()) out.items.push_back(x);
             DrawItem arrow = place(Rect{r.x + r.w - 64, r.y + r.h / 2 - 24, 48, 48}, t, clip);
             arrow.kind = DrawItem::Kind::Text;
-            arrow.text = d.open ? "▲" : "▼";
+            arrow.text = d.open ? "🔼" : "🔽";
             arrow.fontSize = std::min(36.f, r.h * 0.6f);
             arrow.color = Color{36, 51, 95, 255};
             arrow.fade = alpha;
