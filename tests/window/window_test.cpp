@@ -38,24 +38,26 @@ TEST(WindowTest, TheWindowShowsTheSameFrameAsTheOffscreenRender) {
     TempDir dir;
     std::string game = MARVINDO_BINARY;
     std::string common = " --data-dir " + dir.file("data") + " --seed 7 --frame-time 0.0166666667";
-    std::string window = dir.file("window.png"), offscreen = dir.file("offscreen.png");
-    std::string run = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24' " + game + common +
-                      " --renderer software --frames 100 --window-shot " + window + " > " + dir.file("window.log") +
-                      " 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0) << testing_support::readText(dir.file("window.log"));
+    std::string offscreen = dir.file("offscreen.png");
     testing_support::writeText(dir.file("script"), "start\nframes 100\nscreenshot " + offscreen + "\n");
     std::string headless = "env -u DISPLAY " + game + common + " --headless --script " + dir.file("script") + " > " +
                            dir.file("headless.log") + " 2>&1";
     ASSERT_EQ(std::system(headless.c_str()), 0) << testing_support::readText(dir.file("headless.log"));
-    EXPECT_NE(testing_support::readText(dir.file("window.log")).find("first frame drawn after"), std::string::npos);
-
-    SDL_Surface* a = IMG_Load(window.c_str());
     SDL_Surface* b = IMG_Load(offscreen.c_str());
-    ASSERT_TRUE(a && b) << IMG_GetError();
-    ASSERT_EQ(a->w, b->w);
-    ASSERT_EQ(a->h, b->h);
-    EXPECT_LT(meanDifference(a, b), 1.0);
-    SDL_FreeSurface(a);
+    ASSERT_TRUE(b) << IMG_GetError();
+    for (const char* renderer : {"software", "gpu"}) {
+        std::string window = dir.file(std::string(renderer) + ".png"), log = dir.file(std::string(renderer) + ".log");
+        std::string run = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24' " + game + common +
+                          " --renderer " + renderer + " --frames 100 --window-shot " + window + " > " + log + " 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0) << testing_support::readText(log);
+        EXPECT_NE(testing_support::readText(log).find("first frame drawn after"), std::string::npos) << renderer;
+        SDL_Surface* a = IMG_Load(window.c_str());
+        ASSERT_TRUE(a) << renderer << ": " << IMG_GetError();
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        EXPECT_LT(meanDifference(a, b), 1.0) << renderer;
+        SDL_FreeSurface(a);
+    }
     SDL_FreeSurface(b);
 }
 
