@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/backend/sdl_window.h"
 #include "support/temp_dir.h"
 
 using testing_support::TempDir;
@@ -59,6 +60,83 @@ TEST(WindowTest, TheWindowShowsTheSameFrameAsTheOffscreenRender) {
         SDL_FreeSurface(a);
     }
     SDL_FreeSurface(b);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event key(SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    return e;
+}
+
+// A window 1000 x 900 points on a screen with two pixels per point: the canvas fills the
+// width and sits in the middle.
+TEST(WindowInputTest, DeviceEventsBecomeCanvasEvents) {
+    engine::WindowInput in;
+    in.setMapping(engine::CanvasMapping::fit(2000, 1800), {2, 2});
+    engine::InputEvent out;
+    using K = engine::InputEvent::Kind;
+
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEMOTION, 10, 10), out)) << "moving without a press is nothing";
+    ASSERT_TRUE(in.translate(mouse(SDL_MOUSEBUTTONDOWN, 500, 450), out));
+    EXPECT_EQ(out.kind, K::PointerDown);
+    EXPECT_NEAR(out.at.x, 640, 0.01);
+    EXPECT_NEAR(out.at.y, 400, 0.01);
+    ASSERT_TRUE(in.translate(mouse(SDL_MOUSEMOTION, 0, 137), out));
+    EXPECT_EQ(out.kind, K::PointerMove);
+    EXPECT_NEAR(out.at.x, 0, 0.01);
+    EXPECT_NEAR(out.at.y, 0, 1);  // the top of the canvas, below the letterbox
+    ASSERT_TRUE(in.translate(mouse(SDL_MOUSEBUTTONUP, 1000, 763), out));
+    EXPECT_EQ(out.kind, K::PointerUp);
+    EXPECT_NEAR(out.at.x, 1280, 0.01);
+    EXPECT_NEAR(out.at.y, 800, 1);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;  // towards the learner
+    ASSERT_TRUE(in.translate(wheel, out));
+    EXPECT_EQ(out.kind, K::Wheel);
+    EXPECT_GT(out.wheel, 0) << "the content scrolls up";
+
+    for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        ASSERT_TRUE(in.translate(key(back), out));
+        EXPECT_EQ(out.kind, K::Back);
+        EXPECT_FALSE(in.translate(key(back, true), out)) << "a held key is one press";
+    }
+    // Typing reaches the game only while a field has the focus.
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "É");
+    EXPECT_FALSE(in.translate(text, out));
+    EXPECT_FALSE(in.translate(key(SDLK_BACKSPACE), out));
+    in.setTextInput(true);
+    ASSERT_TRUE(in.translate(text, out));
+    EXPECT_EQ(out.kind, K::Text);
+    EXPECT_EQ(out.text, "É");
+    ASSERT_TRUE(in.translate(key(SDLK_BACKSPACE), out));
+    EXPECT_EQ(out.kind, K::Submit);
+    EXPECT_EQ(out.text, "\b");
+    ASSERT_TRUE(in.translate(key(SDLK_RETURN), out));
+    EXPECT_EQ(out.text, "");
 }
 
 }  // namespace

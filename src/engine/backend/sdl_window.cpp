@@ -33,6 +33,50 @@ bool saveWindow(SDL_Renderer* renderer, int w, int h, const std::string& file, L
 
 }  // namespace
 
+bool WindowInput::translate(const SDL_Event& e, InputEvent& out) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            down_ = true;
+            out = {InputEvent::Kind::PointerDown, toCanvas(e.button.x, e.button.y), {}, 0};
+            return true;
+        case SDL_MOUSEMOTION:
+            if (!down_) return false;
+            out = {InputEvent::Kind::PointerMove, toCanvas(e.motion.x, e.motion.y), {}, 0};
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !down_) return false;
+            down_ = false;
+            out = {InputEvent::Kind::PointerUp, toCanvas(e.button.x, e.button.y), {}, 0};
+            return true;
+        case SDL_MOUSEWHEEL: {
+            float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+            // Wheel down scrolls the content up, 60 pixels a notch.
+            out = {InputEvent::Kind::Wheel, toCanvas(e.wheel.mouseX, e.wheel.mouseY), {}, -dy * 60};
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            if (!text_) return false;
+            out = {InputEvent::Kind::Text, {}, e.text.text, 0};
+            return true;
+        case SDL_KEYDOWN: {
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                if (e.key.repeat) return false;
+                out = {InputEvent::Kind::Back, {}, {}, 0};
+                return true;
+            }
+            if (!text_) return false;
+            if (k == SDLK_BACKSPACE) out = {InputEvent::Kind::Submit, {}, "\b", 0};
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) out = {InputEvent::Kind::Submit, {}, "", 0};
+            else return false;
+            return true;
+        }
+        default: return false;
+    }
+}
+
 int runWindow(Engine& engine, const WindowOptions& options) {
     Log& log = engine.log();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -78,7 +122,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         engine.applyPendingOpen();
         const Screen* prepared = nullptr;
         bool textInput = false;
-        bool pointerDown = false;
+        WindowInput input;
         bool firstFrame = true;
         SDL_StopTextInput();
         uint64_t last = SDL_GetPerformanceCounter();
@@ -89,47 +133,13 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             SDL_GetWindowSize(window, &winW, &winH);
             CanvasMapping map = CanvasMapping::fit(outW, outH);
             float px = winW > 0 ? float(outW) / float(winW) : 1, py = winH > 0 ? float(outH) / float(winH) : 1;
-            auto at = [&](int x, int y) { return map.toCanvas(Vec2{float(x) * px, float(y) * py}); };
+            input.setMapping(map, {px, py});
             bool quit = false;
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                Input& in = engine.input();
-                switch (e.type) {
-                    case SDL_QUIT: quit = true; break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT) {
-                            pointerDown = true;
-                            in.queue({InputEvent::Kind::PointerDown, at(e.button.x, e.button.y), {}, 0});
-                        }
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (pointerDown) in.queue({InputEvent::Kind::PointerMove, at(e.motion.x, e.motion.y), {}, 0});
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
-                            pointerDown = false;
-                            in.queue({InputEvent::Kind::PointerUp, at(e.button.x, e.button.y), {}, 0});
-                        }
-                        break;
-                    case SDL_MOUSEWHEEL: {
-                        int mx = 0, my = 0;
-                        SDL_GetMouseState(&mx, &my);
-                        float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
-                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-                        in.queue({InputEvent::Kind::Wheel, at(mx, my), {}, -dy * 60});
-                        break;
-                    }
-                    case SDL_TEXTINPUT: in.queue({InputEvent::Kind::Text, {}, e.text.text, 0}); break;
-                    case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                            in.queue({InputEvent::Kind::Back, {}, {}, 0});
-                        else if (e.key.keysym.sym == SDLK_BACKSPACE && textInput)
-                            in.queue({InputEvent::Kind::Submit, {}, "\b", 0});
-                        else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && textInput)
-                            in.queue({InputEvent::Kind::Submit, {}, "", 0});
-                        break;
-                    default: break;
-                }
+                if (e.type == SDL_QUIT) quit = true;
+                InputEvent event;
+                if (input.translate(e, event)) engine.input().queue(std::move(event));
             }
             if (quit) break;
 
@@ -149,6 +159,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             bool wantText = focus && focus->input && focus->activeInHierarchy();
             if (wantText != textInput) {
                 textInput = wantText;
+                input.setTextInput(wantText);
                 if (wantText) {
                     Rect r = focus->worldRect();
                     Vec2 p = map.toWindow({r.x, r.y});

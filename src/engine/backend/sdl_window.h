@@ -2,6 +2,11 @@
 #include <chrono>
 #include <string>
 
+#include "engine/input.h"
+#include "engine/render/draw_list.h"
+
+union SDL_Event;
+
 namespace engine {
 
 class Engine;
@@ -16,6 +21,29 @@ struct WindowOptions {
     std::string imageDir;      // where picture files of the designs are
     MixerAudio* audio = nullptr;  // speech is prepared ahead between frames when given
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// Turns the device's events into the engine's: the left button or a finger (SDL makes
+// touches into mouse events) as the pointer, the wheel, typed text, Backspace and Enter
+// for a focused field, Escape and Android's back key as the back key.
+class WindowInput {
+public:
+    // `map` places the canvas in the output; `pixelsPerPoint` converts window points
+    // (events) to output pixels (high-density screens have more than one).
+    void setMapping(const CanvasMapping& map, Vec2 pixelsPerPoint) {
+        map_ = map;
+        perPoint_ = pixelsPerPoint;
+    }
+    void setTextInput(bool on) { text_ = on; }
+    // False when the event means nothing to the game.
+    bool translate(const SDL_Event& e, InputEvent& out);
+    Vec2 toCanvas(int x, int y) const { return map_.toCanvas({float(x) * perPoint_.x, float(y) * perPoint_.y}); }
+
+private:
+    CanvasMapping map_;
+    Vec2 perPoint_{1, 1};
+    bool text_ = false;
+    bool down_ = false;
 };
 
 // Plays the game in a window: the first screen opens, then each frame takes the mouse,
