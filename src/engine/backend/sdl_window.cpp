@@ -109,9 +109,13 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     bool vsync = false;
+    std::string drawnBy = std::string("video ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
     {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            drawnBy += std::string(", renderer ") + info.name;
+        }
     }
 
     int result = 0;
@@ -179,9 +183,9 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             if (firstFrame) {
                 firstFrame = false;
                 auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started);
-                char text[80];
+                char text[48];
                 std::snprintf(text, sizeof text, "first frame drawn after %.1f ms", ms.count());
-                log.line(text);
+                log.line(text + std::string(" (") + drawnBy + ")");
             }
             if (!vsync && options.frameTime <= 0) {
                 double spent = double(SDL_GetPerformanceCounter() - now) * tick;
