@@ -242,6 +242,20 @@ SDL_Surface* rasterShape(int w, int h, float r, float b, Color fill, Color borde
     return s;
 }
 
+// Multiplies the pixels by a colour (its alpha too), so a steady tint costs nothing per frame.
+void tintSurface(SDL_Surface* s, Color c) {
+    if (!s || c == Color{255, 255, 255, 255}) return;
+    for (int y = 0; y < s->h; ++y) {
+        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t p = row[x];
+            auto mul = [](uint32_t v, uint8_t k) { return (v * k + 127) / 255; };
+            row[x] = (mul(p >> 24, c.a) << 24) | (mul((p >> 16) & 255, c.r) << 16) | (mul((p >> 8) & 255, c.g) << 8) |
+                     mul(p & 255, c.b);
+        }
+    }
+}
+
 }  // namespace
 
 const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, float border, Color fill, Color line,
@@ -305,8 +319,8 @@ void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
     else h = std::max(1, int(std::lround(float(w) / a)));
 }
 
-const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, int w, int h) {
-    std::string key = "pic:" + picture + ":" + std::to_string(w) + "x" + std::to_string(h);
+const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, int w, int h, Color tint) {
+    std::string key = "pic:" + picture + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" + colourKey(tint);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.usedAt = frame_;
@@ -336,12 +350,12 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
     }
     SDL_Surface* scaled = resample(base, w, h);
     if (own) SDL_FreeSurface(base);
+    tintSurface(scaled, tint);
     return keep(key, scaled);
 }
 
 const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, int maxH, int px) {
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "%02x%02x%02x", item.color.r, item.color.g, item.color.b);
+    std::string colour = colourKey(item.color);
     std::string key = "text:" + std::to_string(px) + ":" + std::to_string(maxW) + "x" + std::to_string(maxH) + ":" +
                       (item.bold ? "b" : "r") + (item.singleLine ? "1" : "n") + char('0' + int(item.align)) + colour +
                       ":" + item.text;
@@ -470,6 +484,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
         }
         caretX = float(x);
     }
+    tintSurface(out, Color{255, 255, 255, item.color.a});
     return keep(key, out, caretX, float(lineH));
 }
 
@@ -545,11 +560,11 @@ void SdlCanvas::drawItem(const DrawItem& item) {
             // Emoji glyphs are square; picture files keep their aspect when asked to.
             if (!isImageFile(item.picture)) w = h = std::min(ownW, ownH);
             else if (item.preserveAspect) fitImage(item.picture, w, h);
-            const Entry* e = pictureTexture(item.picture, w, h);
+            const Entry* e = pictureTexture(item.picture, w, h, item.color);
             SDL_FRect at{dst.x + (dst.w - float(w) * zx) / 2, dst.y + (dst.h - float(h) * zy) / 2, float(w) * zx,
                          float(h) * zy};
             if (item.rotate == 0 && zx == 1 && zy == 1) at.x = std::round(at.x), at.y = std::round(at.y);
-            copy(e, at, item.color, item.fade, item.rotate, about);
+            copy(e, at, Color{255, 255, 255, 255}, item.fade, item.rotate, about);
             return;
         }
         case DrawItem::Kind::Text: {
@@ -561,7 +576,7 @@ void SdlCanvas::drawItem(const DrawItem& item) {
                                                    : dst.x + (dst.w - tw) / 2;
             float y = dst.y + (dst.h - th) / 2;
             if (item.rotate == 0 && zx == 1 && zy == 1) x = std::round(x), y = std::round(y);
-            if (e) copy(e, SDL_FRect{x, y, tw, th}, Color{255, 255, 255, item.color.a}, item.fade, item.rotate, about);
+            if (e) copy(e, SDL_FRect{x, y, tw, th}, Color{255, 255, 255, 255}, item.fade, item.rotate, about);
             if (item.caret) {
                 float cx = x + (e ? e->caretX * zx : 0);
                 float ch = e ? e->caretH * zy : th;

@@ -52,7 +52,7 @@ private:
         uint64_t usedAt = 0;
     };
     const Entry* shapeTexture(int w, int h, float radius, float border, Color fill, Color line, int corner);
-    const Entry* pictureTexture(const std::string& picture, int w, int h);
+    const Entry* pictureTexture(const std::string& picture, int w, int h, Color tint);
     const Entry* textTexture(const DrawItem& item, int maxW, int maxH, int px);
     const Entry* keep(const std::string& key, SDL_Surface* surface, float caretX = 0, float caretH = 0);
     SDL_Surface* emojiSurface(const std::string& emoji);

@@ -58,6 +58,10 @@ struct Walker {
     DrawList& out;
     std::vector<const Node*> openLists;
 
+    static Color dimmed(Color c, float dim) {
+        c.a = uint8_t(std::lround(float(c.a) * std::clamp(dim, 0.f, 1.f)));
+        return c;
+    }
     static Color shade(Color c, float k) {
         return {uint8_t(float(c.r) * k), uint8_t(float(c.g) * k), uint8_t(float(c.b) * k), c.a};
     }
@@ -84,7 +88,9 @@ struct Walker {
         return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     }
 
-    void node(const Node& n, Affine t, float alpha, std::optional<Rect> clip) {
+    // `alpha` comes from motions and changes from frame to frame; `dim` is a steady look
+    // (non-interactable buttons) and goes into the colours, so backends can bake it.
+    void node(const Node& n, Affine t, float alpha, float dim, std::optional<Rect> clip) {
         if (!n.activeSelf()) return;
         Rect r = n.worldRect();
         if (n.animator) {
@@ -94,7 +100,7 @@ struct Walker {
             alpha *= p.alpha;
         }
         if (alpha <= 0.004f) return;
-        if (n.button && !n.button->interactable) alpha *= 0.45f;
+        if (n.button && !n.button->interactable) dim *= 0.45f;
         bool pressed = n.button && n.button->pressed && n.button->interactable;
         Color tint = n.color;
         if (pressed) {
@@ -109,11 +115,11 @@ struct Walker {
         if (n.shape) {
             DrawItem s = place(r, t, clip);
             s.kind = DrawItem::Kind::Shape;
-            s.color = tint;
+            s.color = dimmed(tint, dim);
             s.fade = alpha;
             s.radius = std::min(n.shape->radius * own, std::min(r.w, r.h) / 2);
             s.border = n.shape->border * own;
-            s.borderColor = n.shape->borderColor;
+            s.borderColor = dimmed(n.shape->borderColor, dim);
             if (s.color.a > 0 || (s.border > 0 && s.borderColor.a > 0)) out.items.push_back(s);
         }
         if (n.image && !n.image->picture.empty()) {
@@ -121,7 +127,7 @@ struct Walker {
             p.kind = DrawItem::Kind::Picture;
             p.picture = n.image->picture;
             p.preserveAspect = n.image->preserveAspect;
-            p.color = pressed ? shade(n.color, 0.85f) : n.color;
+            p.color = dimmed(pressed ? shade(n.color, 0.85f) : n.color, dim);
             p.fade = alpha;
             out.items.push_back(p);
         }
@@ -132,7 +138,7 @@ struct Walker {
             x.fontSize = n.label->fontSize * std::fabs(ws.y);
             x.bold = n.label->bold;
             x.align = n.label->align;
-            x.color = n.label->color;
+            x.color = dimmed(n.label->color, dim);
             x.fade = alpha;
             out.items.push_back(x);
         }
@@ -147,7 +153,7 @@ struct Walker {
             x.singleLine = true;
             Color c = f.textColor;
             if (empty) c.a = uint8_t(c.a / 2);
-            x.color = c;
+            x.color = dimmed(c, dim);
             x.fade = alpha;
             // The caret blinks twice a second while the field has the focus.
             x.caret = f.focused && std::fmod(time, 1.0) < 0.5;
@@ -162,20 +168,20 @@ struct Walker {
             x.fontSize = d.fontSize * std::fabs(ws.y);
             x.align = Align::Left;
             x.singleLine = true;
-            x.color = Color{36, 51, 95, 255};
+            x.color = dimmed(Color{36, 51, 95, 255}, dim);
             x.fade = alpha;
             if (!x.text.empty()) out.items.push_back(x);
             DrawItem arrow = place(Rect{r.x + r.w - 64, r.y + r.h / 2 - 24, 48, 48}, t, clip);
             arrow.kind = DrawItem::Kind::Text;
             arrow.text = d.open ? "🔼" : "🔽";
             arrow.fontSize = std::min(36.f, r.h * 0.6f);
-            arrow.color = Color{36, 51, 95, 255};
+            arrow.color = dimmed(Color{36, 51, 95, 255}, dim);
             arrow.fade = alpha;
             out.items.push_back(arrow);
             if (d.open) openLists.push_back(&n);
         }
         if (n.scroll) clip = intersect(clip, r);
-        for (int i = 0; i < n.childCount(); ++i) node(*n.child(i), t, alpha, clip);
+        for (int i = 0; i < n.childCount(); ++i) node(*n.child(i), t, alpha, dim, clip);
     }
 
     void dropdownList(const Node& n) {
@@ -207,7 +213,7 @@ struct Walker {
 void buildDrawList(const Node& root, const Input* input, double time, DrawList& out) {
     out.clear();
     Walker w{input, time, out, {}};
-    w.node(root, Affine{}, 1, std::nullopt);
+    w.node(root, Affine{}, 1, 1, std::nullopt);
     for (const Node* n : w.openLists) w.dropdownList(*n);
 }
 
