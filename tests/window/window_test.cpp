@@ -48,7 +48,11 @@ TEST(WindowTest, TheWindowShowsTheSameFrameAsTheOffscreenRender) {
     ASSERT_TRUE(b) << IMG_GetError();
     for (const char* renderer : {"software", "gpu"}) {
         std::string window = dir.file(std::string(renderer) + ".png"), log = dir.file(std::string(renderer) + ".log");
-        std::string run = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24' " + game + common +
+        // The X and D-Bus client libraries keep a few allocations until exit; under the
+        // sanitizer build that would read as our leak, so the windowed run skips leak checks
+        // (the headless and offscreen runs above keep them).
+        std::string run = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " +
+                          game + common +
                           " --renderer " + renderer + " --frames 100 --window-shot " + window + " > " + log + " 2>&1";
         ASSERT_EQ(std::system(run.c_str()), 0) << testing_support::readText(log);
         EXPECT_NE(testing_support::readText(log).find("first frame drawn after"), std::string::npos) << renderer;
