@@ -424,7 +424,7 @@ std::unique_ptr<Node> parseNode(const json& j, const DesignLibrary& designs, con
 namespace {
 
 struct PendingComponent {
-    const json* spec;
+    const json* entry;
     Node* node;
     std::string where;  // object path for messages
 };
@@ -522,13 +522,13 @@ std::unique_ptr<Screen> ScreenBuilder::build(const std::string& name, int positi
     {
         size_t a = 0;
         for (auto& p : pending)
-            if (!p.spec) p.spec = &attached[a++];
+            if (!p.entry) p.entry = &attached[a++];
     }
 
     std::vector<std::pair<Component*, const json*>> made;
     for (auto& p : pending) {
-        const json& spec = *p.spec;
-        std::string type = spec.is_string() ? spec.get<std::string>() : spec.value("type", std::string());
+        const json& entry = *p.entry;
+        std::string type = entry.is_string() ? entry.get<std::string>() : entry.value("type", std::string());
         const ComponentType* t = registry_.find(type);
         if (!t) return fail(p.where + ": no component type named '" + type + "'");
         auto comp = t->create();
@@ -537,18 +537,18 @@ std::unique_ptr<Screen> ScreenBuilder::build(const std::string& name, int positi
         comp->node_ = p.node;
         comp->type_ = t;
         if (p.node != screen->root_.get()) p.node->components.push_back(comp.get());
-        made.push_back({comp.get(), &spec});
+        made.push_back({comp.get(), &entry});
         screen->components_.push_back(std::move(comp));
     }
 
     // Fields the design sets, by name.
-    for (auto& [comp, spec] : made) {
+    for (auto& [comp, entry] : made) {
         const ComponentType& t = *comp->type_;
         std::string who = comp->node_->path() + ": component " + t.name;
-        json fields = spec->is_object() ? spec->value("fields", json::object()) : json::object();
-        json values = spec->is_object() ? spec->value("values", json::object()) : json::object();
-        if (spec->is_object())
-            for (auto& [k, v] : spec->items())
+        json fields = entry->is_object() ? entry->value("fields", json::object()) : json::object();
+        json values = entry->is_object() ? entry->value("values", json::object()) : json::object();
+        if (entry->is_object())
+            for (auto& [k, v] : entry->items())
                 if (k != "type" && k != "fields" && k != "values") return fail(who + ": unknown key \"" + k + "\"");
         std::set<std::string> declared;
         for (const Field& f : t.fields) declared.insert(f.name);
