@@ -10,16 +10,12 @@ namespace engine {
 void LocalAnalytics::event(const std::string& name, const std::map<std::string, std::string>& data) {
     nlohmann::json line = {{"event", name}};
     if (!data.empty()) line["data"] = data;
-    std::string path = storage_.dataDir() + "/analytics.jsonl";
-    std::vector<uint8_t> content;
+    const std::string path = storage_.dataDir() + "/analytics.jsonl";
+    // Texts that are not valid UTF-8 are stored with replacement characters, never refused.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (storage_.exists(path) && !storage_.read(path, content, error)) {
-        log_.line("analytics: cannot read " + path + ": " + error);
-        return;
-    }
-    std::string text = line.dump() + "\n";
-    content.insert(content.end(), text.begin(), text.end());
-    if (!storage_.replace(path, content, false, error)) log_.line("analytics: cannot store event '" + name + "': " + error);
+    if (!storage_.append(path, std::vector<uint8_t>(text.begin(), text.end()), error))
+        log_.line("analytics: cannot store event '" + name + "': " + error);
 }
 
 }  // namespace engine

@@ -22,4 +22,11 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
+bool Storage::append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::vector<uint8_t> content;
+    if (exists(path) && !read(path, content, error)) return false;
+    content.insert(content.end(), bytes.begin(), bytes.end());
+    return replace(path, content, false, error);
+}
+
 }  // namespace engine

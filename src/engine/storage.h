@@ -18,6 +18,9 @@ public:
     // replaces the file in one step, so the old content survives any interruption.
     virtual bool replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                          std::string& error) = 0;
+    // Adds bytes at the end of a file, creating it when missing (logs that only grow).
+    // The default reads and replaces the whole file; backends append in place.
+    virtual bool append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
     virtual bool remove(const std::string& path, std::string& error) = 0;
     // Names (not paths) of the files directly in `dir` that match a "*.ext"-style
     // pattern, in the order the folder listing returns them.

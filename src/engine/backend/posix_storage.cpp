@@ -61,6 +61,18 @@ bool PosixStorage::read(const std::string& path, std::vector<uint8_t>& out, std:
     return true;
 }
 
+bool PosixStorage::append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = lastError("cannot open " + path);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
+    if (!ok) error = lastError("cannot write " + path);
+    ::close(fd);
+    return ok;
+}
+
 bool PosixStorage::replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                            std::string& error) {
     std::string temp = path + ".new";

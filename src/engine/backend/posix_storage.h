@@ -12,6 +12,7 @@ public:
     bool read(const std::string& path, std::vector<uint8_t>& out, std::string& error) const override;
     bool replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                  std::string& error) override;
+    bool append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
     bool remove(const std::string& path, std::string& error) override;
     std::vector<std::string> list(const std::string& dir, const std::string& pattern) const override;
     bool makeDir(const std::string& dir, std::string& error) override;
