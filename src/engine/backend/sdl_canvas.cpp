@@ -357,7 +357,8 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
 const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, int maxH, int px) {
     std::string colour = colourKey(item.color);
     std::string key = "text:" + std::to_string(px) + ":" + std::to_string(maxW) + "x" + std::to_string(maxH) + ":" +
-                      (item.bold ? "b" : "r") + (item.singleLine ? "1" : "n") + char('0' + int(item.align)) + colour +
+                      (item.bold ? "b" : "r") + (item.singleLine ? "1" : "n") + (item.keepEnd ? "e" : "") +
+                      char('0' + int(item.align)) + colour +
                       ":" + item.text;
     auto it = cache_.find(key);
     if (it != cache_.end()) {
@@ -437,17 +438,20 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
             if (widths.back() > maxW) tooWide = true;
         }
         bool fits = !tooWide && int(lines.size()) * lineH <= std::max(maxH, lineH);
-        if (fits || size <= std::max(6, px / 2)) break;
+        // A field's text keeps its size; the part past the box is clipped when drawn.
+        if (fits || item.keepEnd || size <= std::max(6, px / 2)) break;
         size = std::max(6, int(size * 0.9));
     }
     int surfaceW = 1;
-    for (int w : widths) surfaceW = std::max(surfaceW, std::min(w, std::max(maxW, 1) * 2));
+    const int widest = item.keepEnd ? 4096 : std::max(maxW, 1) * 2;
+    for (int w : widths) surfaceW = std::max(surfaceW, std::min(w, widest));
     SDL_Surface* out = newSurface(surfaceW, int(lines.size()) * lineH);
     if (!out) return nullptr;
     SDL_Color c{item.color.r, item.color.g, item.color.b, 255};
     float caretX = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         int x = item.align == Align::Left ? 0 : item.align == Align::Right ? surfaceW - widths[li] : (surfaceW - widths[li]) / 2;
+        if (item.keepEnd && widths[li] > surfaceW) x = surfaceW - widths[li];  // the end, where the caret is
         int y = int(li) * lineH;
         // Neighbouring text runs render as one string, so spacing and kerning stay natural.
         std::vector<Run> merged;
@@ -575,6 +579,9 @@ void SdlCanvas::drawItem(const DrawItem& item) {
                       : item.align == Align::Right ? dst.x + dst.w - tw
                                                    : dst.x + (dst.w - tw) / 2;
             float y = dst.y + (dst.h - th) / 2;
+            // A field's text wider than its box shows its end, with room for the caret.
+            float caretRoom = 2 + float(std::max(2, int(3 * s)));
+            if (item.keepEnd && tw + caretRoom > dst.w) x = dst.x + dst.w - tw - caretRoom;
             if (item.rotate == 0 && zx == 1 && zy == 1) x = std::round(x), y = std::round(y);
             if (e) copy(e, SDL_FRect{x, y, tw, th}, Color{255, 255, 255, 255}, item.fade, item.rotate, about);
             if (item.caret) {

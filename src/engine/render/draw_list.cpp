@@ -151,6 +151,10 @@ struct Walker {
             x.fontSize = f.fontSize * std::fabs(ws.y);
             x.align = Align::Left;
             x.singleLine = true;
+            x.keepEnd = !empty;
+            // The text and its caret stay inside the field, 8 px in from its sides.
+            float inset = 8 * x.zoom.x;
+            x.clip = intersect(clip, Rect{x.rect.x - inset, x.rect.y, x.rect.w + 2 * inset, x.rect.h});
             Color c = f.textColor;
             if (empty) c.a = uint8_t(c.a / 2);
             x.color = dimmed(c, dim);

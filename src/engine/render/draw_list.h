@@ -45,6 +45,9 @@ struct DrawItem {
     bool bold = false;
     Align align = Align::Center;
     bool singleLine = false;
+    // A field's typed text: kept at its own size (never shrunk) and, when wider than the
+    // rectangle, shown from its end, where the caret is; `clip` keeps it inside the field.
+    bool keepEnd = false;
     bool caret = false;  // a text caret after the text (a focused field, blinking)
 };
 
