@@ -68,7 +68,10 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, std::string&
 
 void Program::addRunnerCommands(engine::Runner& runner) {
     runner.addCommand("state", [this, &runner](const std::vector<std::string>&, const std::string&, std::string&) {
-        runner.out() << "state " << record::learnerToJson(learner_).dump() << "\n";
+        // Identity texts come from file names and learner files, which need not be UTF-8.
+        runner.out() << "state "
+                     << record::learnerToJson(learner_).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                     << "\n";
         return true;
     });
     runner.addCommand("set", [this](const std::vector<std::string>& args, const std::string& rest, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -281,7 +282,14 @@ int Runner::run(std::istream& script) {
     while (std::getline(script, line)) {
         ++number;
         std::string error;
-        if (!execute(line, error)) {
+        bool ok = false;
+        try {
+            ok = execute(line, error);
+        } catch (const std::exception& e) {
+            // A command that throws ends the script like any other failing command.
+            error = std::string("the command failed: ") + e.what();
+        }
+        if (!ok) {
             out_ << "error: line " << number << ": " << error << "\n";
             out_.flush();
             return 1;

@@ -1,5 +1,7 @@
 #include "record/learner.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "record/functions_class.h"
@@ -28,6 +30,12 @@ void clearLearner(DataModel& m) {
 }
 
 namespace {
+
+// Counters read from a learner file or the progress service may already sit near the top
+// of 32 bits; a finish stops them there instead of wrapping round to a negative number.
+int32_t addWithoutWrap(int32_t a, int32_t b) {
+    return int32_t(std::clamp<int64_t>(int64_t(a) + int64_t(b), INT32_MIN, INT32_MAX));
+}
 
 template <size_t N>
 int32_t* pick(std::array<int32_t*, N> fields, char slot) {
@@ -84,9 +92,9 @@ bool finishActivity(DataModel& learner, FunctionsClass& functions, Family family
         int32_t& done = family == Family::Checkpoint ? learner.cp_feitas
                         : family == Family::Game     ? learner.games_feitas
                                                      : learner.ar_feitas;
-        ++done;
+        done = addWithoutWrap(done, 1);
     }
-    *seconds += functions.MeuTimer;
+    *seconds = addWithoutWrap(*seconds, functions.MeuTimer);
     if (int32_t* p = slotPoints(learner, family, slot)) *p = points;
     functions.ChangeTimer();
     return functions.Save(nextScreen);

@@ -1,0 +1,67 @@
+// Hostile input played through the real designs: counters at the top of 32 bits,
+// learner file names that are not UTF-8.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/scenario.h"
+
+using testing_support::linesStartingWith;
+using testing_support::Scenario;
+
+namespace {
+
+nlohmann::json lastState(const std::string& out) {
+    auto lines = linesStartingWith(out, "state ");
+    if (lines.empty()) return nlohmann::json::object();
+    return nlohmann::json::parse(lines.back().substr(6));
+}
+
+// Plays ck2q1l1 to its end with right answers only (about 22 s on the stopwatch).
+std::string playListeningChoice() {
+    const char* answers[] = {"2", "1", "4", "3", "1", "4", "4", "2", "3", "2", "2", "1", "3"};
+    std::string script = "open ck2q1l1\n";
+    for (int k = 0; k < 13; ++k) script += "tap grpTelas/#" + std::to_string(k) + "/" + answers[k] + "\nwait 1.6\n";
+    return script + "wait 2\nstate\n";
+}
+
+TEST(RobustnessScenario, AFinishStopsCountersAtTheTopOf32Bits) {
+    struct Case {
+        int64_t secondsBefore, doneBefore;
+        int64_t secondsAfterAtLeast, secondsAfterAtMost, doneAfter;
+    } cases[] = {
+        {INT32_MAX - 3, 5, INT32_MAX, INT32_MAX, 5},  // seconds from a file or the service
+        {INT32_MAX, 5, INT32_MAX, INT32_MAX, 5},
+        {0, INT32_MAX, 20, 25, INT32_MAX},            // a first finish with the done counter full
+    };
+    for (const Case& c : cases) {
+        Scenario sc;
+        std::string out = sc.play("set matricula \"ana\"\nset cp_tempoA " + std::to_string(c.secondsBefore) +
+                                  "\nset cp_feitas " + std::to_string(c.doneBefore) + "\n" + playListeningChoice());
+        nlohmann::json s = lastState(out);
+        ASSERT_TRUE(s.contains("cp_tempoA")) << out;
+        EXPECT_GE(s["cp_tempoA"].get<int64_t>(), c.secondsAfterAtLeast) << c.secondsBefore;
+        EXPECT_LE(s["cp_tempoA"].get<int64_t>(), c.secondsAfterAtMost) << c.secondsBefore;
+        EXPECT_EQ(s["cp_feitas"].get<int64_t>(), c.doneAfter) << c.secondsBefore;
+        EXPECT_EQ(s["cp_pontosA"], 130);
+        EXPECT_TRUE(std::filesystem::exists(sc.dataDir() + "/userMV02_ana.dat"));
+    }
+}
+
+TEST(RobustnessScenario, ALearnerFileNameThatIsNotUtf8IsListedAndTheStatePrints) {
+    Scenario sc;
+    { std::ofstream(sc.dataDir() + "/userMV02_a\xff" "b.dat") << "x"; }
+    int exitCode = -1;
+    std::string out = sc.play("start\nwait 3.2\nscreen\nstate\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_NE(out.find("screen select_users "), std::string::npos) << out;
+    nlohmann::json s = lastState(out);
+    ASSERT_TRUE(s.contains("users")) << out;
+    EXPECT_EQ(s["users"][0], "a\xEF\xBF\xBD" "b") << "the odd byte shows as U+FFFD";
+}
+
+}  // namespace
