@@ -5,9 +5,12 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runner.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -62,6 +65,20 @@ TEST(RobustnessScenario, ALearnerFileNameThatIsNotUtf8IsListedAndTheStatePrints)
     nlohmann::json s = lastState(out);
     ASSERT_TRUE(s.contains("users")) << out;
     EXPECT_EQ(s["users"][0], "a\xEF\xBF\xBD" "b") << "the odd byte shows as U+FFFD";
+}
+
+TEST(RobustnessScenario, ACommandThatThrowsEndsTheScriptWithAnError) {
+    Scenario sc;
+    sc.play("start\n");
+    std::ostringstream out;
+    engine::Runner runner(sc.program().engine(), out, 1.0 / 60);
+    runner.addCommand("boom", [](const std::vector<std::string>&, const std::string&, std::string&) -> bool {
+        throw std::runtime_error("no more room");
+    });
+    std::istringstream script("screen\nboom\nscreen\n");
+    EXPECT_EQ(runner.run(script), 1);
+    EXPECT_NE(out.str().find("error: line 2: the command failed: no more room\n"), std::string::npos) << out.str();
+    EXPECT_EQ(linesStartingWith(out.str(), "screen ").size(), 1u) << "the script stops there";
 }
 
 }  // namespace
