@@ -1,4 +1,4 @@
-// Typed text in a field: kept inside the field, its end (where the caret is) in view.
+// How the canvas draws fields and see-through panels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +23,7 @@ int darkPixels(OffscreenRenderer& r, int x0, int x1, int y0, int y1) {
     return n;
 }
 
-TEST(FieldRenderTest, LongTextStaysInsideTheFieldAndShowsItsEnd) {
+TEST(CanvasLookTest, LongTextStaysInsideTheFieldAndShowsItsEnd) {
     TestEngine t;
     std::vector<std::string> notes;
     defineTapNotes(t.registry, notes);
@@ -66,6 +66,32 @@ TEST(FieldRenderTest, LongTextStaysInsideTheFieldAndShowsItsEnd) {
     ASSERT_TRUE(r.render(t.engine(), error));
     EXPECT_GT(darkPixels(r, 760, 840, 352, 448), 100) << "the end is in view";
     EXPECT_GE(rowsWithInk(440, 840), ownHeight - 1) << "the text is not shrunk";
+}
+
+// A see-through rounded panel is one even colour inside: no lighter or darker squares
+// where its corners meet its middle.
+TEST(CanvasLookTest, ASeeThroughRoundedPanelIsEvenInside) {
+    TestEngine t;
+    std::vector<std::string> notes;
+    defineTapNotes(t.registry, notes);
+    // The panel spans x 340..940, y 250..550.
+    t.addScreen("first", R"({"components": ["TapNotes"], "root": {"children": [
+      {"name": "fundo", "anchor": "fill", "color": "#bfe7ff", "shape": true},
+      {"name": "painel", "size": [600, 300], "color": "#ffffffb0", "shape": {"radius": 40, "border": 4, "borderColor": "#8ecae6"}}]}})");
+    t.start();
+    t.open("first");
+    OffscreenRenderer r(t.engine().log(), MARVINDO_DESIGNS_DIR);
+    std::string error;
+    ASSERT_TRUE(r.render(t.engine(), error)) << error;
+    const uint32_t middle = r.pixel(640, 400);
+    int odd = 0;
+    // Inside the border and clear of the rounded edge: corners' insides, edges, middle.
+    for (int y = 270; y < 530; ++y)
+        for (int x = 360; x < 920; ++x) {
+            bool nearCorner = (x < 380 || x > 900) && (y < 290 || y > 510);
+            if (!nearCorner && r.pixel(x, y) != middle) ++odd;
+        }
+    EXPECT_EQ(odd, 0);
 }
 
 }  // namespace
