@@ -526,8 +526,11 @@ void SdlCanvas::drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, 
     int B = line.a ? std::max(1, int(std::lround(b))) : 0;
     r = std::min(r, float(std::min(W, H)) / 2);
     int C = std::max(int(std::ceil(r)), B);
-    if (!still || 2 * C > W || 2 * C > H) {
-        // Turning or growing: one texture of the whole shape at its own size, stretched.
+    // See-through rounded shapes come whole too: a blended corner texture and a blended
+    // plain rectangle round differently, which leaves faint squares at the corners.
+    bool seeThrough = C > 0 && (item.color.a < 255 || (B > 0 && line.a < 255));
+    if (!still || seeThrough || 2 * C > W || 2 * C > H) {
+        // Turning, growing or see-through: one texture of the whole shape at its own size, stretched.
         copy(shapeTexture(ownW, ownH, r, b, item.color, line, -1), dst, Color{255, 255, 255, 255}, item.fade,
              item.rotate, about);
         return;
