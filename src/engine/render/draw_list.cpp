@@ -184,7 +184,11 @@ struct Walker {
             out.items.push_back(arrow);
             if (d.open) openLists.push_back(&n);
         }
-        if (n.scroll) clip = intersect(clip, r);
+        if (n.scroll) {
+            // Scrolled content stays inside the list's border, so the border shows whole.
+            float b = n.shape ? std::max(0.f, n.shape->border * own) : 0.f;
+            clip = intersect(clip, Rect{r.x + b, r.y + b, std::max(0.f, r.w - 2 * b), std::max(0.f, r.h - 2 * b)});
+        }
         for (int i = 0; i < n.childCount(); ++i) node(*n.child(i), t, alpha, dim, clip);
     }
 
