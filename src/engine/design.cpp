@@ -528,7 +528,9 @@ std::unique_ptr<Screen> ScreenBuilder::build(const std::string& name, int positi
     std::vector<std::pair<Component*, const json*>> made;
     for (auto& p : pending) {
         const json& entry = *p.entry;
-        std::string type = entry.is_string() ? entry.get<std::string>() : entry.value("type", std::string());
+        if (!entry.is_string() && !(entry.is_object() && entry.contains("type") && entry["type"].is_string()))
+            return fail(p.where + ": a component is a type name or an object with a \"type\" text, not " + entry.dump());
+        std::string type = entry.is_string() ? entry.get<std::string>() : entry["type"].get<std::string>();
         const ComponentType* t = registry_.find(type);
         if (!t) return fail(p.where + ": no component type named '" + type + "'");
         auto comp = t->create();

@@ -69,7 +69,13 @@ void Engine::applyPendingOpen() {
         }
         std::string error;
         ScreenBuilder builder(*this, designs_, registry_);
-        std::unique_ptr<Screen> next = builder.build(name, pos, error);
+        std::unique_ptr<Screen> next;
+        try {
+            next = builder.build(name, pos, error);
+        } catch (const std::exception& e) {
+            // A design that the checks above let through must still not end the program.
+            error = e.what();
+        }
         if (!next) {
             log_.line("cannot open screen '" + name + "': " + error);
             continue;

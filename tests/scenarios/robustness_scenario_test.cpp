@@ -12,6 +12,7 @@
 
 #include "engine/runner.h"
 #include "support/scenario.h"
+#include "support/test_engine.h"
 
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -79,6 +80,25 @@ TEST(RobustnessScenario, ACommandThatThrowsEndsTheScriptWithAnError) {
     EXPECT_EQ(runner.run(script), 1);
     EXPECT_NE(out.str().find("error: line 2: the command failed: no more room\n"), std::string::npos) << out.str();
     EXPECT_EQ(linesStartingWith(out.str(), "screen ").size(), 1u) << "the script stops there";
+}
+
+TEST(RobustnessScenario, AComponentEntryThatIsNotATypeNameIsRefusedWithTheFileNamed) {
+    const char* entries[] = {R"({"type": 5})", "7", "[\"menu\"]", R"({"fields": {}})"};
+    for (const char* entry : entries) {
+        testing_support::TestEngine t;
+        t.registry.define<engine::Component>("Plain", [] { return std::make_unique<engine::Component>(); });
+        t.addScreen("first", R"({"components": ["Plain"]})");
+        t.addScreen("second", std::string(R"({"components": [)") + entry + "]}");
+        t.start();
+        t.open("first");
+        engine::LogCapture log(t.engine().log());
+        t.engine().open("second");
+        t.engine().applyPendingOpen();
+        EXPECT_EQ(t.engine().screen()->name(), "first") << entry;
+        ASSERT_EQ(log.lines().size(), 1u) << entry;
+        EXPECT_NE(log.lines()[0].find("cannot open screen 'second': "), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("second.json"), std::string::npos) << log.lines()[0];
+    }
 }
 
 }  // namespace
