@@ -25,6 +25,9 @@ public:
     void back_menu() {
         showNode(loading, true);
         engine().open("ar-menu");
+        // Runs only if this screen is still open a frame later, i.e. the menu did not
+        // open: the indicator then stops covering the screen.
+        screen().scheduler().after(0, [this] { showNode(loading, false); });
     }
 
     engine::Node* loading = nullptr;

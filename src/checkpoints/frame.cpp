@@ -107,6 +107,11 @@ void CheckpointFrame::SaveDados() {
 void CheckpointFrame::gotoMenu() {
     if (loading) loading->setActive(true);
     engine().open(setup_.menu);
+    // Runs only if this screen is still open a frame later, i.e. the menu did not open:
+    // the indicator then stops covering the activity.
+    screen().scheduler().after(0, [this] {
+        if (loading) loading->setActive(false);
+    });
 }
 
 engine::Node* CheckpointFrame::phaseScreen(int k) const {

@@ -104,6 +104,9 @@ void GameFrame::finish() {
 void GameFrame::gotoMenu() {
     show(loading, true);
     engine().open("menu_jogos");
+    // Runs only if this screen is still open a frame later, i.e. the menu did not open:
+    // the indicator then stops covering the game.
+    screen().scheduler().after(0, [this] { show(loading, false); });
 }
 
 // --- letter keyboard --------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "engine/runner.h"
 #include "support/scenario.h"
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 using testing_support::linesStartingWith;
@@ -98,6 +99,27 @@ TEST(RobustnessScenario, AComponentEntryThatIsNotATypeNameIsRefusedWithTheFileNa
         ASSERT_EQ(log.lines().size(), 1u) << entry;
         EXPECT_NE(log.lines()[0].find("cannot open screen 'second': "), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find("second.json"), std::string::npos) << log.lines()[0];
+    }
+}
+
+TEST(RobustnessScenario, TheLoadingCoverOfAnActivityGoesWhenItsMenuCannotOpen) {
+    // The real designs without the three menus the activities go back to.
+    testing_support::TempDir designs;
+    std::filesystem::copy(MARVINDO_DESIGNS_DIR, designs.path(), std::filesystem::copy_options::recursive);
+    for (const char* menu : {"checkpoint_menu1", "menu_jogos", "ar-menu"})
+        std::filesystem::remove(designs.path() + "/" + menu + ".json");
+    struct Case {
+        const char* screen;
+        const char* button;
+    } cases[] = {{"ck2q1l1", "btnMenu"}, {"jogo4", "btnMenu"}, {"ar1", "voltar"}};
+    for (const Case& c : cases) {
+        Scenario sc({"designs_dir=" + designs.path()});
+        std::string out = sc.play(std::string("open ") + c.screen + "\ntap " + c.button + "\ntree loading\nframes 1\nscreen\ntree loading\n");
+        auto trees = linesStartingWith(out, "tree loading");
+        ASSERT_EQ(trees.size(), 2u) << out;
+        EXPECT_EQ(trees[0], "tree loading") << c.screen << ": the tap shows the cover\n" << out;
+        EXPECT_EQ(trees[1], "tree loading [inactive]") << c.screen << "\n" << out;
+        EXPECT_NE(out.find(std::string("screen ") + c.screen + " "), std::string::npos) << out;
     }
 }
 
