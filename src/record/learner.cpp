@@ -29,13 +29,11 @@ void clearLearner(DataModel& m) {
     m = std::move(cleared);
 }
 
-namespace {
-
-// Counters read from a learner file or the progress service may already sit near the top
-// of 32 bits; a finish stops them there instead of wrapping round to a negative number.
 int32_t addWithoutWrap(int32_t a, int32_t b) {
     return int32_t(std::clamp<int64_t>(int64_t(a) + int64_t(b), INT32_MIN, INT32_MAX));
 }
+
+namespace {
 
 template <size_t N>
 int32_t* pick(std::array<int32_t*, N> fields, char slot) {

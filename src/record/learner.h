@@ -16,6 +16,10 @@ std::string learnerId(const DataModel& learner);
 // three totals 0, the list of learners all absent.
 void clearLearner(DataModel& learner);
 
+// a + b, stopped at the 32-bit limits: counters read from a learner file or the progress
+// service may already sit at the top, and must not wrap round to a negative number.
+int32_t addWithoutWrap(int32_t a, int32_t b);
+
 enum class Family { Checkpoint, Game, AugmentedReality };
 
 // The seconds and points fields of a slot (letters A..U for checkpoints, A..H for

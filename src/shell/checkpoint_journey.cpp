@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
+#include "record/learner.h"
 
 namespace shell {
 
@@ -72,7 +73,7 @@ void CheckpointMenu::opened() {
 void CheckpointMenu::pick(int k) {
     bool& visited = journey_.groups[size_t(group_ - 1)].flag(k);
     if (!visited) {
-        journey_.planetas_visitados += 1;
+        journey_.planetas_visitados = record::addWithoutWrap(journey_.planetas_visitados, 1);
         visited = true;
         if (k == 1) log("Planetas visitados =>" + std::to_string(journey_.planetas_visitados));
         updateDataModel();

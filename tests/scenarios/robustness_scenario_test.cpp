@@ -57,6 +57,16 @@ TEST(RobustnessScenario, AFinishStopsCountersAtTheTopOf32Bits) {
     }
 }
 
+TEST(RobustnessScenario, AFirstVisitStopsTheVisitCountAtTheTopOf32Bits) {
+    Scenario sc;
+    std::string out = sc.play("set matricula \"ana\"\nset planetas_visitados 2147483647\nopen checkpoint_intro\n"
+                              "open checkpoint_menu1\ntap planeta1\nstate\n");
+    nlohmann::json s = lastState(out);
+    ASSERT_TRUE(s.contains("planetas_visitados")) << out;
+    EXPECT_EQ(s["planetas_visitados"], INT32_MAX);
+    EXPECT_EQ(s["m1_p1"], true);
+}
+
 TEST(RobustnessScenario, ALearnerFileNameThatIsNotUtf8IsListedAndTheStatePrints) {
     Scenario sc;
     { std::ofstream(sc.dataDir() + "/userMV02_a\xff" "b.dat") << "x"; }
