@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             } else {
                 char* end = nullptr;
                 frameTime = std::strtod(v, &end);
-                if (!end || *end || frameTime <= 0 || frameTime > 1) return fail("--frame-time needs seconds in (0, 1]");
+                if (!end || *end || !(frameTime > 0 && frameTime <= 1)) return fail("--frame-time needs seconds in (0, 1]");
                 fixedClock = true;
             }
         } else {

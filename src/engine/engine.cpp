@@ -93,7 +93,7 @@ void Engine::applyPendingOpen() {
 }
 
 void Engine::frame(double dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0)) dt = 0;  // a clock going back, or not a number at all, stands still
     Micros step = toMicros(dt);
     now_ += step;
     dt_ = float(double(step) / 1e6);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,19 @@ TEST(RobustnessScenario, TheLoadingCoverOfAnActivityGoesWhenItsMenuCannotOpen) {
         EXPECT_EQ(trees[1], "tree loading [inactive]") << c.screen << "\n" << out;
         EXPECT_NE(out.find(std::string("screen ") + c.screen + " "), std::string::npos) << out;
     }
+}
+
+TEST(RobustnessScenario, AFrameTimeThatIsNotANumberLeavesTheClockStill) {
+    testing_support::TestEngine t;
+    t.addScreen("first", "{}");
+    t.start();
+    t.open("first");
+    t.frames(3);
+    const double before = t.engine().time();
+    for (double dt : {std::nan(""), -1.0}) t.engine().frame(dt);
+    EXPECT_EQ(t.engine().time(), before);
+    t.frames(1);
+    EXPECT_GT(t.engine().time(), before);
 }
 
 }  // namespace
