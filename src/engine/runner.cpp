@@ -1,5 +1,6 @@
 #include "engine/runner.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -151,7 +152,8 @@ bool Runner::execute(const std::string& rawLine, std::string& error) {
         if (!need(1, "wait SECONDS")) return false;
         char* end = nullptr;
         double secs = std::strtod(args[0].c_str(), &end);
-        if (!end || *end || secs < 0) {
+        // The frame count must fit an int (and NaN compares false with everything).
+        if (!end || *end || !(secs >= 0 && secs / frameTime_ < double(INT_MAX))) {
             error = "wait needs a number of seconds";
             return false;
         }

@@ -94,6 +94,16 @@ TEST(RobustnessScenario, ACommandThatThrowsEndsTheScriptWithAnError) {
     EXPECT_EQ(linesStartingWith(out.str(), "screen ").size(), 1u) << "the script stops there";
 }
 
+TEST(RobustnessScenario, AWaitTooLongOrNotANumberIsAScriptError) {
+    for (const char* wait : {"wait nan", "wait 1e300", "wait inf", "wait -1"}) {
+        Scenario sc;
+        int exitCode = -1;
+        std::string out = sc.play(std::string("start\n") + wait + "\nscreen\n", &exitCode);
+        EXPECT_EQ(exitCode, 1) << wait;
+        EXPECT_NE(out.find("error: line 2: wait needs a number of seconds"), std::string::npos) << wait << "\n" << out;
+    }
+}
+
 TEST(RobustnessScenario, AComponentEntryThatIsNotATypeNameIsRefusedWithTheFileNamed) {
     const char* entries[] = {R"({"type": 5})", "7", "[\"menu\"]", R"({"fields": {}})"};
     for (const char* entry : entries) {
