@@ -1,6 +1,7 @@
 #include "shell/shell_components.h"
 
 #include "record/functions_class.h"
+#include "shell/screen_link.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -10,6 +11,7 @@ void registerShellComponents(engine::ComponentRegistry& registry, record::DataMo
     registry.define<intro>("intro", [&learner] { return std::make_unique<intro>(learner); })
         .ref("Functions", "FunctionsClass", &intro::Functions);
     registry.define<SceneControl>("SceneControl", [] { return std::make_unique<SceneControl>(); });
+    registry.define<ScreenLink>("ScreenLink", [] { return std::make_unique<ScreenLink>(); }).op("Open", &ScreenLink::Open);
     registerAccountComponents(registry, learner);
     registerMenuComponents(registry, learner);
     registerPartnerLoginComponents(registry, learner);
