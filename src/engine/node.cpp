@@ -248,10 +248,16 @@ void placeChildren(Node& n) {
         if (cols <= 0) cols = std::max(1, int((area.x - 2 * L.padding + L.spacing.x) / (L.cell.x + L.spacing.x)));
         float rowWidth = cols * L.cell.x + (cols - 1) * L.spacing.x;
         float x0 = L.center ? (area.x - rowWidth) / 2 : L.padding;
+        // A centred grid centres a short last row too.
+        const int lastRow = int(kids.size() - 1) / cols;
+        const int lastCount = int(kids.size()) - lastRow * cols;
+        const float lastWidth = lastCount * L.cell.x + (lastCount - 1) * L.spacing.x;
+        const float lastX0 = L.center ? (area.x - lastWidth) / 2 : x0;
         for (size_t i = 0; i < kids.size(); ++i) {
             int r = int(i) / cols, c = int(i) % cols;
             kids[i]->setSize(L.cell);
-            place(kids[i], x0 + c * (L.cell.x + L.spacing.x), L.padding + r * (L.cell.y + L.spacing.y));
+            place(kids[i], (r == lastRow ? lastX0 : x0) + c * (L.cell.x + L.spacing.x),
+                  L.padding + r * (L.cell.y + L.spacing.y));
         }
         return;
     }

@@ -86,6 +86,27 @@ TEST(NodeLayout, RowPlacesActiveChildrenInChildOrder) {
     EXPECT_FLOAT_EQ(a->worldRect().x, 110);
 }
 
+TEST(NodeLayout, CentredGridCentresItsShortLastRow) {
+    Node root("root");
+    root.anchorMin = {0, 0};
+    root.anchorMax = {1, 1};
+    root.sizeDelta = {0, 0};
+    Node* grid = root.addChild(box("grid", {0, 0}, {1000, 400}));
+    grid->layout = std::make_unique<engine::Layout>();
+    grid->layout->kind = engine::LayoutKind::Grid;
+    grid->layout->columns = 3;
+    grid->layout->cell = {100, 100};
+    grid->layout->spacing = {50, 20};
+    std::vector<Node*> cells;
+    for (int k = 0; k < 5; ++k) cells.push_back(grid->addChild(box("c" + std::to_string(k), {0, 0}, {10, 10})));
+    engine::applyLayouts(root);
+    EXPECT_FLOAT_EQ(cells[0]->worldRect().x, 300);  // (1000 - 400) / 2
+    EXPECT_FLOAT_EQ(cells[2]->worldRect().x, 600);
+    EXPECT_FLOAT_EQ(cells[3]->worldRect().x, 375);  // (1000 - 250) / 2
+    EXPECT_FLOAT_EQ(cells[3]->worldRect().y, 120);
+    EXPECT_FLOAT_EQ(cells[4]->worldRect().x, 525);
+}
+
 TEST(NodeClone, CopiesWidgetsChildrenAndBindings) {
     Node n("btn");
     n.button = std::make_unique<engine::Button>();
