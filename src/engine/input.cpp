@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -77,7 +78,19 @@ Node* Input::hit(Node& root, Vec2 p, const Node* ignore) {
 
 Rect Input::optionRect(const Node& dropdown, int index) {
     Rect r = dropdown.worldRect();
-    return {r.x, r.y + r.h * float(index + 1), r.w, r.h};
+    const int count = dropdown.dropdown ? int(dropdown.dropdown->options.size()) : 0;
+    const float rowHeight = std::max(1.f, r.h);
+    // Below the control when every option fits there.
+    if (float(count) * rowHeight <= kCanvasHeight - (r.y + r.h)) return {r.x, r.y + rowHeight * float(index + 1), r.w, r.h};
+    // Otherwise in columns over the screen, so that every option stays on screen and
+    // reachable: as many rows as the screen holds, columns narrowed to fit the width.
+    const int rows = std::max(1, int(kCanvasHeight / rowHeight));
+    const int columns = std::max(1, (count + rows - 1) / rows);
+    const float width = std::min(r.w, kCanvasWidth / float(columns));
+    const int rowsUsed = std::min(rows, count);
+    const float left = std::clamp(r.x, 0.f, std::max(0.f, kCanvasWidth - width * float(columns)));
+    const float top = std::clamp(r.y + r.h, 0.f, std::max(0.f, kCanvasHeight - rowHeight * float(rowsUsed)));
+    return {left + width * float(index / rows), top + rowHeight * float(index % rows), width, rowHeight};
 }
 
 void Input::route(Screen& screen) {

@@ -75,4 +75,20 @@ TEST_F(InputTest, OnlyALearnersChoiceRunsTheChangeHandler) {
     EXPECT_EQ(trace.events, (std::vector<std::string>{"pick:1"}));
 }
 
+TEST_F(InputTest, ALongListOpensInColumnsThatStayOnTheScreen) {
+    engine::Node* list = t.engine().screen()->root().find("list");
+    list->dropdown->options.clear();
+    for (int k = 0; k < 30; ++k) list->dropdown->options.push_back("city " + std::to_string(k));
+    const engine::Rect screen{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
+    for (int a = 0; a < 30; ++a) {
+        engine::Rect r = engine::Input::optionRect(*list, a);
+        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.w <= screen.w && r.y + r.h <= screen.h) << a;
+        for (int b = 0; b < a; ++b) EXPECT_FALSE(engine::Input::optionRect(*list, b).contains(r.center())) << a << b;
+    }
+    tapNode("list");
+    tapAt(engine::Input::optionRect(*list, 25).center());
+    EXPECT_EQ(list->dropdown->value, 25);
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"pick:25"}));
+}
+
 }  // namespace
