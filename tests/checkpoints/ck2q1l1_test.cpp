@@ -14,6 +14,7 @@
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
+using testing_support::lastState;
 using testing_support::Scenario;
 
 namespace {
@@ -34,12 +35,6 @@ std::string visit(const std::map<int, std::vector<std::string>>& wrong = {}) {
     std::string s = "open ck2q1l1\n";
     for (int k = 0; k < 13; ++k) s += phaseScript(k, wrong.count(k) ? wrong.at(k) : std::vector<std::string>{});
     return s + "state\n";
-}
-
-nlohmann::json lastState(const std::string& out) {
-    auto lines = linesStartingWith(out, "state ");
-    if (lines.empty()) return nlohmann::json::object();
-    return nlohmann::json::parse(lines.back().substr(6));
 }
 
 int countLines(const std::string& out, const std::string& line) {

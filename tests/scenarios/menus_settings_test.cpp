@@ -8,16 +8,11 @@
 
 #include "support/scenario.h"
 
+using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
 namespace {
-
-nlohmann::json lastState(const std::string& out) {
-    auto lines = linesStartingWith(out, "state ");
-    if (lines.empty()) return nlohmann::json::object();
-    return nlohmann::json::parse(lines.back().substr(6));
-}
 
 bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 

@@ -16,16 +16,11 @@
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 
+using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
 namespace {
-
-nlohmann::json lastState(const std::string& out) {
-    auto lines = linesStartingWith(out, "state ");
-    if (lines.empty()) return nlohmann::json::object();
-    return nlohmann::json::parse(lines.back().substr(6));
-}
 
 // Plays ck2q1l1 to its end with right answers only (about 22 s on the stopwatch).
 std::string playListeningChoice() {

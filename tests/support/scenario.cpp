@@ -52,4 +52,10 @@ std::vector<std::string> linesStartingWith(const std::string& output, const std:
     return lines;
 }
 
+nlohmann::json lastState(const std::string& output) {
+    auto lines = linesStartingWith(output, "state ");
+    if (lines.empty()) return nlohmann::json::object();
+    return nlohmann::json::parse(lines.back().substr(6));
+}
+
 }  // namespace testing_support

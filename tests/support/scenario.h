@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/program.h"
 #include "support/temp_dir.h"
 
@@ -35,5 +37,8 @@ private:
 
 // The lines of `output` that start with `prefix` (e.g. "log: ", "screen "), in order.
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix);
+
+// The learner state of the last "state" line of `output` (an empty object when none).
+nlohmann::json lastState(const std::string& output);
 
 }  // namespace testing_support
