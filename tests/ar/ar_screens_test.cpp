@@ -16,13 +16,7 @@ struct ArScreens : ::testing::Test {
     Scenario s;
     void SetUp() override { s.play("set matricula \"ana01\"\n"); }
     engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) {
-        std::string error;
-        engine::Node* n = engine::findPath(engine().screen()->root(), path, &error);
-        if (!n) ADD_FAILURE() << error;
-        static engine::Node none;
-        return n ? *n : none;
-    }
+    engine::Node& node(const std::string& path) { return s.node(path); }
     const record::DataModel& learner() { return s.program().learner(); }
     std::string screenName() { return engine().screen()->name(); }
     bool fileWritten() { return std::filesystem::exists(s.dataDir() + "/userMV02_ana01.dat"); }

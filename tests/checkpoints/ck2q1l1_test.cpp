@@ -46,11 +46,7 @@ int saves(const std::string& out) { return int(linesStartingWith(out, "log: VAMO
 
 struct Ck2q1l1Test : ::testing::Test {
     Scenario scenario;
-    engine::Node& node(const std::string& path) {
-        engine::Node* n = engine::findPath(scenario.program().engine().screen()->root(), path);
-        EXPECT_NE(n, nullptr) << path;
-        return *n;
-    }
+    engine::Node& node(const std::string& path) { return scenario.node(path); }
     bool enabled(const std::string& path) { return node(path).button->interactable; }
 };
 

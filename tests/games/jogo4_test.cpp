@@ -53,13 +53,7 @@ struct Jogo4 : ::testing::Test {
         openedAt = engine().time();
     }
     engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) {
-        std::string error;
-        engine::Node* n = engine::findPath(engine().screen()->root(), path, &error);
-        if (!n) ADD_FAILURE() << error;
-        static engine::Node none;
-        return n ? *n : none;
-    }
+    engine::Node& node(const std::string& path) { return s.node(path); }
     engine::Node& phase(int k) { return *node("telas").child(k); }
     engine::Node& group(int k) { return *phase(k).child(0); }
     std::string option(int k, bool right) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/node.h"
 #include "engine/runner.h"
 
 namespace testing_support {
@@ -42,6 +43,19 @@ std::string Scenario::run(const std::string& script, int* exitCode) {
     if (exitCode) *exitCode = code;
     else if (code != 0) ADD_FAILURE() << "script failed:\n" << out.str();
     return out.str();
+}
+
+engine::Node& Scenario::node(const std::string& path) {
+    static engine::Node none("(missing)");
+    engine::Screen* screen = program_ ? program_->engine().screen() : nullptr;
+    if (!screen) {
+        ADD_FAILURE() << "no screen is open to find " << path;
+        return none;
+    }
+    std::string error;
+    engine::Node* n = engine::findPath(screen->root(), path, &error);
+    if (!n) ADD_FAILURE() << error;
+    return n ? *n : none;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix) {

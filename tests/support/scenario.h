@@ -25,6 +25,9 @@ public:
     std::string more(const std::string& script, int* exitCode = nullptr);
 
     app::Program& program() { return *program_; }
+    // The object at a runner PATH on the open screen. A missing one fails the test and
+    // gives an empty stand-in object, so the test goes on instead of crashing.
+    engine::Node& node(const std::string& path);
     const std::string& dataDir() const { return dir_.path(); }
 
 private:
