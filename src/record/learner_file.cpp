@@ -13,6 +13,12 @@ namespace {
 
 const char* const kClassName = "FunctionsClass+PlayerData";
 const DataModel kDefaults;
+// How many text, integer and boolean fields the learner state declares.
+const size_t kFieldCount = [] {
+    size_t n = 0;
+    forEachField(kDefaults, [&](const char*, const auto&) { ++n; });
+    return n;
+}();
 
 nrbf::MemberKind kindOf(const Text&) { return nrbf::MemberKind::String; }
 nrbf::MemberKind kindOf(const int32_t&) { return nrbf::MemberKind::Int32; }
@@ -69,15 +75,12 @@ std::optional<std::string> decodeLearnerFile(const std::vector<uint8_t>& bytes, 
         return *mismatch;
     // Member k goes to the field at fieldOrdinals()[k]; the shape check above made the
     // kinds agree, so every std::get below matches.
-    std::vector<const nrbf::Value*> byField(fieldOrdinals().size() + 8, nullptr);
-    for (size_t k = 0; k < fieldOrdinals().size(); ++k) {
-        if (fieldOrdinals()[k] >= byField.size()) byField.resize(fieldOrdinals()[k] + 1, nullptr);
-        byField[fieldOrdinals()[k]] = &object.values[k];
-    }
+    std::vector<const nrbf::Value*> byField(kFieldCount, nullptr);
+    for (size_t k = 0; k < fieldOrdinals().size(); ++k) byField[fieldOrdinals()[k]] = &object.values[k];
     size_t ordinal = 0;
     forEachField(learner, [&](const char*, auto& field) {
         using T = std::decay_t<decltype(field)>;
-        if (ordinal < byField.size() && byField[ordinal]) field = std::get<T>(*byField[ordinal]);
+        if (byField[ordinal]) field = std::get<T>(*byField[ordinal]);
         ++ordinal;
     });
     return std::nullopt;
