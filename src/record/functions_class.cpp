@@ -29,17 +29,8 @@ bool FunctionsClass::Save(std::string screen) {
     log("<tessel>SAVE DATa...");
     log(learner_.PlayerCards_Array.value_or(""));
 
-    // The file is rewritten from its first byte without being shortened: where the old
-    // content was longer, its tail stays after the new stream (readers stop at the end).
     std::string error;
-    if (engine().storage().exists(path)) {
-        std::vector<uint8_t> old;
-        if (engine().storage().read(path, old, error)) {
-            if (old.size() > content.size()) content.insert(content.end(), old.begin() + long(content.size()), old.end());
-        } else {
-            log("the old learner file " + path + " could not be read (" + error + "); writing the new one alone");
-        }
-    }
+    if (!prepareReplace(path, content)) return false;
     if (!engine().storage().replace(path, content, true, error)) {
         log("the learner file " + path + " was not written: " + error);
         return false;
@@ -49,11 +40,56 @@ bool FunctionsClass::Save(std::string screen) {
     return true;
 }
 
+bool FunctionsClass::prepareReplace(const std::string& path, std::vector<uint8_t>& content) {
+    engine::Storage& storage = engine().storage();
+    switch (storage.entryKind(path)) {
+    case engine::Storage::EntryKind::Missing: return true;
+    case engine::Storage::EntryKind::Other:
+        log("the learner file " + path + " is not a regular file; it is left alone and nothing was saved");
+        return false;
+    case engine::Storage::EntryKind::File: break;
+    }
+    std::vector<uint8_t> old;
+    std::string problem;
+    if (storage.read(path, old, problem)) {
+        DataModel scratch;
+        if (auto unreadable = decodeLearnerFile(old, scratch)) problem = *unreadable;
+        else problem.clear();
+    }
+    if (problem.empty()) {
+        // The file is rewritten from its first byte without being shortened: where the
+        // old content was longer, its tail stays after the new stream (readers stop at
+        // the end).
+        if (old.size() > content.size()) content.insert(content.end(), old.begin() + long(content.size()), old.end());
+        return true;
+    }
+    // A file that holds no readable learner record may still be someone's progress that
+    // a later version or a person can recover: it is moved aside, never overwritten.
+    std::string aside = path + ".unreadable";
+    for (int n = 2; storage.entryKind(aside) != engine::Storage::EntryKind::Missing; ++n)
+        aside = path + ".unreadable-" + std::to_string(n);
+    std::string error;
+    if (!storage.rename(path, aside, error)) {
+        log("the learner file " + path + " could not be read (" + problem + ") nor moved aside (" + error +
+            "); it is left as it is and nothing was saved");
+        return false;
+    }
+    log("the learner file " + path + " could not be read (" + problem + "); it was moved aside to " + aside +
+        " and a new one is written");
+    return true;
+}
+
 bool FunctionsClass::Load() {
     meu_id = learnerId(learner_);
     const std::string path = filePath(meu_id);
     log("<tessel>LOAD no FILE: " + path);
-    if (!engine().storage().exists(path)) return true;
+    switch (engine().storage().entryKind(path)) {
+    case engine::Storage::EntryKind::Missing: return true;
+    case engine::Storage::EntryKind::Other:
+        log("the learner file " + path + " is not a regular file; it is left alone and nothing was loaded");
+        return false;
+    case engine::Storage::EntryKind::File: break;
+    }
     std::vector<uint8_t> bytes;
     std::string error;
     if (!engine().storage().read(path, bytes, error)) {

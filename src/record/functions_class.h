@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,11 @@ public:
     int32_t i = 0;
 
 private:
+    // Before a save over `path`: appends the old file's bytes beyond the new `content`;
+    // moves an existing file that holds no readable learner record aside first. false
+    // (logged) when the save must not go on: the entry is not a regular file, or an
+    // unreadable file could not be moved aside.
+    bool prepareReplace(const std::string& path, std::vector<uint8_t>& content);
     // The progress download that LoadData_User starts (it ends with the screen).
     engine::Routine LoadDataFromUser();
 

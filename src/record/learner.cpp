@@ -29,6 +29,16 @@ void clearLearner(DataModel& m) {
     m = std::move(cleared);
 }
 
+void startAfresh(DataModel& m) {
+    DataModel fresh;
+    fresh.projectName = m.projectName;
+    fresh.totFiles = m.totFiles;
+    fresh.DB_Array = m.DB_Array;
+    fresh.my_level = m.my_level;
+    fresh.users = std::move(m.users);
+    m = std::move(fresh);
+}
+
 int32_t addWithoutWrap(int32_t a, int32_t b) {
     return int32_t(std::clamp<int64_t>(int64_t(a) + int64_t(b), INT32_MIN, INT32_MAX));
 }

@@ -16,6 +16,11 @@ std::string learnerId(const DataModel& learner);
 // three totals 0, the list of learners all absent.
 void clearLearner(DataModel& learner);
 
+// No learner chosen, as after a fresh start: everything that belongs to one learner
+// (identity, visits, results, totals, logged-in flag) back to its program-start value.
+// The list of learners and the fields a clear leaves alone are kept.
+void startAfresh(DataModel& learner);
+
 // a + b, stopped at the 32-bit limits: counters read from a learner file or the progress
 // service may already sit at the top, and must not wrap round to a negative number.
 int32_t addWithoutWrap(int32_t a, int32_t b);

@@ -4,6 +4,7 @@
 #include "engine/text.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
+#include "record/learner.h"
 
 namespace shell {
 
@@ -28,6 +29,9 @@ std::string selectusers::buttonLabel(const std::string& entry, const std::string
 float selectusers::contentHeight(int count) { return 2048.0f * float(count / 6) + 1024 + 200; }
 
 void selectusers::opened() {
+    // Whoever played before is not the learner who picks next: a pick or a new
+    // registration starts from no identity, so it can only load and save its own file.
+    record::startAfresh(learner_);
     const auto& list = learner_.users;
     for (size_t k = 0; k < list.size(); ++k) {
         if (!list[k]) continue;
@@ -82,10 +86,15 @@ void selectusers::chamaUser(int i) {
     }
     const std::string entry = *learner_.users[size_t(i)];
     log("cliquei no user >" + entry);
-    if (entry.find('@') != std::string::npos) learner_.email = entry;
+    const record::Text emailBefore = learner_.email, matriculaBefore = learner_.matricula;
+    // An entry of one character can only have been saved under `email` (the learner id
+    // takes `matricula` from 2 characters on), so it goes there.
+    if (entry.find('@') != std::string::npos || engine::utf8Length(entry) < 2) learner_.email = entry;
     else learner_.matricula = entry;
     log("USER SALVO: " + learner_.email.value_or("") + " || " + learner_.matricula.value_or(""));
     if (!Functions->Load()) {
+        learner_.email = emailBefore;
+        learner_.matricula = matriculaBefore;
         log("<tessel>the learner file of '" + entry + "' could not be loaded; staying on the chooser");
         return;
     }

@@ -18,8 +18,10 @@ class FlakyStorage : public engine::PosixStorage {
 public:
     using PosixStorage::PosixStorage;
     bool failReplace = false;
+    std::vector<bool> durableAsked;  // the `durable` of every replace, in order
     bool replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                  std::string& error) override {
+        durableAsked.push_back(durable);
         if (failReplace) {
             // The new content lands beside the file; the step that replaces it never runs.
             std::string ignored;

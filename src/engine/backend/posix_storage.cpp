@@ -1,6 +1,7 @@
 #include "engine/backend/posix_storage.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,14 +74,50 @@ bool PosixStorage::append(const std::string& path, const std::vector<uint8_t>& b
     return ok;
 }
 
+namespace {
+
+std::string baseName(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes the temporaries that an interrupted replace of `path` left beside it. unlink
+// removes a planted link itself, never what it points at.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string dir = parentDir(path);
+    const std::string stem = baseName(path) + PosixStorage::kTempSuffix;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0) stale.push_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
+}
+
+}  // namespace
+
+Storage::EntryKind PosixStorage::entryKind(const std::string& path) const {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
+    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
 bool PosixStorage::replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                            std::string& error) {
-    std::string temp = path + ".new";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    removeStaleTemporaries(path);
+    // mkostemp makes a new unique name with O_CREAT | O_EXCL: it never opens an entry
+    // that already exists, a planted link included. The name does not end in ".dat", so
+    // the learner listing never shows it.
+    std::string temp = path + kTempSuffix + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = lastError("cannot create " + temp);
+        error = lastError("cannot create a temporary file beside " + path);
         return false;
     }
+    ::fchmod(fd, 0644);
     bool ok = writeAll(fd, content.data(), content.size());
     if (!ok) error = lastError("cannot write " + temp);
     if (ok && durable && ::fsync(fd) != 0) {
@@ -106,6 +143,25 @@ bool PosixStorage::replace(const std::string& path, const std::vector<uint8_t>& 
             ::fsync(dfd);
             ::close(dfd);
         }
+    }
+    return true;
+}
+
+bool PosixStorage::rename(const std::string& from, const std::string& to, std::string& error) {
+    // RENAME_NOREPLACE: an existing `to` is never replaced. Where the file system lacks
+    // it, the check and the rename are two steps (one process writes the data folder).
+    int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0) {
+            errno = EEXIST;
+        } else {
+            rc = ::rename(from.c_str(), to.c_str());
+        }
+    }
+    if (rc != 0) {
+        error = lastError("cannot move " + from + " to " + to);
+        return false;
     }
     return true;
 }
