@@ -40,13 +40,18 @@ bool FunctionsClass::Save(std::string screen) {
     return true;
 }
 
+engine::Storage::EntryKind FunctionsClass::learnerFileKind(const std::string& path, const std::string& notDone) {
+    engine::Storage::EntryKind kind = engine().storage().entryKind(path);
+    if (kind == engine::Storage::EntryKind::Other)
+        log("the learner file " + path + " is not a regular file; it is left alone and nothing was " + notDone);
+    return kind;
+}
+
 bool FunctionsClass::prepareReplace(const std::string& path, std::vector<uint8_t>& content) {
     engine::Storage& storage = engine().storage();
-    switch (storage.entryKind(path)) {
+    switch (learnerFileKind(path, "saved")) {
     case engine::Storage::EntryKind::Missing: return true;
-    case engine::Storage::EntryKind::Other:
-        log("the learner file " + path + " is not a regular file; it is left alone and nothing was saved");
-        return false;
+    case engine::Storage::EntryKind::Other: return false;
     case engine::Storage::EntryKind::File: break;
     }
     std::vector<uint8_t> old;
@@ -83,11 +88,9 @@ bool FunctionsClass::Load() {
     meu_id = learnerId(learner_);
     const std::string path = filePath(meu_id);
     log("<tessel>LOAD no FILE: " + path);
-    switch (engine().storage().entryKind(path)) {
+    switch (learnerFileKind(path, "loaded")) {
     case engine::Storage::EntryKind::Missing: return true;
-    case engine::Storage::EntryKind::Other:
-        log("the learner file " + path + " is not a regular file; it is left alone and nothing was loaded");
-        return false;
+    case engine::Storage::EntryKind::Other: return false;
     case engine::Storage::EntryKind::File: break;
     }
     std::vector<uint8_t> bytes;

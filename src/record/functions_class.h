@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
+#include "engine/storage.h"
 #include "record/data_model.h"
 
 namespace record {
@@ -46,6 +47,9 @@ public:
     int32_t i = 0;
 
 private:
+    // What the entry at a learner file's path is; a link or other non-file is logged as
+    // refused, with what was therefore not done ("saved", "loaded").
+    engine::Storage::EntryKind learnerFileKind(const std::string& path, const std::string& notDone);
     // Before a save over `path`: appends the old file's bytes beyond the new `content`;
     // moves an existing file that holds no readable learner record aside first. false
     // (logged) when the save must not go on: the entry is not a regular file, or an

@@ -14,13 +14,23 @@ std::string learnerId(const DataModel& learner) {
     return learner.email.value_or("");
 }
 
+namespace {
+
+// A learner state that carries over from `m` only what belongs to the device rather than
+// to one learner.
+DataModel deviceFieldsOf(const DataModel& m) {
+    DataModel kept;
+    kept.projectName = m.projectName;
+    kept.totFiles = m.totFiles;
+    kept.DB_Array = m.DB_Array;
+    kept.my_level = m.my_level;
+    return kept;
+}
+
+}  // namespace
+
 void clearLearner(DataModel& m) {
-    DataModel cleared;
-    // Fields the clear leaves alone.
-    cleared.projectName = m.projectName;
-    cleared.totFiles = m.totFiles;
-    cleared.DB_Array = m.DB_Array;
-    cleared.my_level = m.my_level;
+    DataModel cleared = deviceFieldsOf(m);
     // Fields whose cleared value differs from the start value.
     cleared.PlayerCards_Array.reset();
     cleared.games_total = 0;
@@ -30,11 +40,7 @@ void clearLearner(DataModel& m) {
 }
 
 void startAfresh(DataModel& m) {
-    DataModel fresh;
-    fresh.projectName = m.projectName;
-    fresh.totFiles = m.totFiles;
-    fresh.DB_Array = m.DB_Array;
-    fresh.my_level = m.my_level;
+    DataModel fresh = deviceFieldsOf(m);
     fresh.users = std::move(m.users);
     m = std::move(fresh);
 }
