@@ -79,7 +79,7 @@ public:
     Vec2 position;
     Vec2 sizeDelta{100, 100};
     Vec2 scale{1, 1};
-    float rotation = 0;  // degrees, clockwise, for drawing
+    float rotation = 0;  // degrees, clockwise, about the pivot (worldTransform)
 
     Vec2 size() const;  // local size before scale
     void setSize(Vec2 size);
