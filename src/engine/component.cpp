@@ -16,10 +16,10 @@ const char* argKindName(ArgKind k) {
 
 const std::string& Component::typeName() const { return type_->name; }
 
-void Component::startRoutine(Routine routine) { screen_->scheduler().start(std::move(routine)); }
+void Component::startRoutine(Routine routine) { screen_->scheduler().start(std::move(routine), this); }
 
 void Component::invoke(const std::string& op, double delay) {
-    screen_->scheduler().afterTagged(delay, op, [this, op] { screen_->run(*this, op, {}); });
+    screen_->scheduler().afterTagged(delay, op, [this, op] { screen_->run(*this, op, {}); }, this);
 }
 
 void Component::cancelInvoke(const std::string& op) { screen_->scheduler().cancelCalls(op); }
@@ -31,6 +31,8 @@ Node* Component::find(const std::string& name) const {
     if (root.name() == name) return &root;
     return root.find(name);
 }
+
+void Component::destroy(Node* object) { screen_->destroy(object); }
 
 Node* Component::tapped() const { return engine_->input().tapped(); }
 

@@ -24,6 +24,12 @@ public:
     virtual void opened() {}
     virtual void update(float /*dt*/) {}
     virtual void fixedUpdate(float /*dt*/) {}
+    // A trigger contact, every physics step while the collider of `self` (an object this
+    // component sits on) overlaps that of `other`; runs right after the step's fixedUpdates.
+    virtual void onTrigger(Node& /*self*/, Node& /*other*/) {}
+    // The object this component sits on is being removed (Screen::destroy); the
+    // component ends right after this, before the screen does.
+    virtual void ending() {}
 
     Engine& engine() const { return *engine_; }
     Screen& screen() const { return *screen_; }
@@ -38,6 +44,8 @@ protected:
     void log(const std::string& line) const;
     // Looks an object up anywhere on this screen (depth first, child order).
     Node* find(const std::string& name) const;
+    // Removes an object at the end of the frame (Screen::destroy).
+    void destroy(Node* object);
     // The control that received the tap being handled.
     Node* tapped() const;
 

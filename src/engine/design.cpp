@@ -1,5 +1,7 @@
 #include "engine/design.h"
 
+#include "engine/design_drag.h"
+
 #include <set>
 
 #include "engine/engine.h"
@@ -317,6 +319,11 @@ std::unique_ptr<Node> Parser::node(const json& given, const std::string& parentP
             if (!clip(v, n->sound->clip, path)) return nullptr;
         } else if (k == "on") {
             if (!bindings(v, *n, path)) return nullptr;
+        } else if (isDragKey(k)) {
+            if (auto why = parseDragKey(k, v, *n)) {
+                fail(path, *why);
+                return nullptr;
+            }
         } else {
             fail(path, "unknown key \"" + k + "\"");
             return nullptr;
@@ -326,7 +333,8 @@ std::unique_ptr<Node> Parser::node(const json& given, const std::string& parentP
             return nullptr;
         }
     }
-    n->catchesPointer = catchFlag.value_or(n->button || n->input || n->dropdown || n->scroll || !n->bindings.empty());
+    n->catchesPointer =
+        catchFlag.value_or(n->button || n->input || n->dropdown || n->scroll || n->drag || n->cell || !n->bindings.empty());
     if (j.contains("children")) {
         if (!j["children"].is_array()) {
             fail(path, "\"children\" must be a list");

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/http.h"
+#include "engine/physics.h"
 
 namespace engine {
 
@@ -92,6 +93,18 @@ void Engine::applyPendingOpen() {
     }
 }
 
+namespace {
+// The components to step, taken before stepping: a step may add objects or components.
+std::vector<Component*> stepping(Screen& s) {
+    std::vector<Component*> out;
+    out.reserve(s.components().size());
+    for (auto& c : s.components()) out.push_back(c.get());
+    return out;
+}
+// A component on an object being removed takes no more steps.
+bool isEnding(const Component* c) { return c->node() && c->node()->beingDestroyed(); }
+}  // namespace
+
 void Engine::frame(double dt) {
     if (!(dt >= 0)) dt = 0;  // a clock going back, or not a number at all, stands still
     Micros step = toMicros(dt);
@@ -106,23 +119,26 @@ void Engine::frame(double dt) {
         while (fixedAccumulator_ >= kFixedStep && steps < 8) {
             fixedAccumulator_ -= kFixedStep;
             ++steps;
-            for (auto& c : s->components()) {
-                Component* comp = c.get();
+            for (Component* comp : stepping(*s)) {
+                if (isEnding(comp)) continue;
                 guarded(comp->typeName() + " physics step", [comp] { comp->fixedUpdate(kFixedStep); });
             }
-            if (physics_) guarded("physics contacts", [&] { physics_(*s, kFixedStep); });
+            guarded("trigger contacts", [&] { reportTriggerContacts(*s); });
+            if (physics_) guarded("physics step", [&] { physics_(*s, kFixedStep); });
         }
         if (steps == 8) fixedAccumulator_ = 0;
         input_.route(*s);
-        for (auto& c : s->components()) {
-            Component* comp = c.get();
+        for (Component* comp : stepping(*s)) {
+            if (isEnding(comp)) continue;
             float d = dt_;
             guarded(comp->typeName() + " frame step", [comp, d] { comp->update(d); });
         }
         if (http_) guarded("http poll", [&] { http_->poll(); });
         guarded("analytics poll", [&] { analytics_->poll(); });
         s->scheduler().tick(now_, frame_);
+        s->removeDestroyed();
         applyLayouts(s->root());
+        input_.holdDragged();
         designs_.motions().step(s->root(), time(), settings_.get("reduce_motion") == "true");
     }
     input_.endFrame();

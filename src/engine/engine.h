@@ -45,7 +45,8 @@ public:
     void setAudioBackend(std::unique_ptr<AudioBackend> b);
     void setHttp(std::unique_ptr<HttpClient> http);
     void setVersion(std::string v) { version_ = std::move(v); }
-    // Runs after the components' fixed steps, once per physics step (trigger contacts).
+    // Each physics step runs the components' fixedUpdates, then reports the trigger
+    // contacts (Component::onTrigger), then this extra step when set.
     void setPhysics(std::function<void(Screen&, float)> step) { physics_ = std::move(step); }
 
     // Screen switching: queued here, applied between frames.
@@ -58,7 +59,8 @@ public:
     int position() const { return screen_ ? screen_->position() : -1; }
 
     // One frame of `dt` seconds: clock, physics steps, input, per-frame steps,
-    // routines and delayed calls, layout, then a queued screen switch.
+    // routines and delayed calls, removal of destroyed objects, layout, then a queued
+    // screen switch.
     void frame(double dt);
     double time() const { return double(now_) / 1e6; }
     Micros now() const { return now_; }

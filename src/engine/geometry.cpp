@@ -1,8 +1,52 @@
 #include "engine/geometry.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
+
+Affine Affine::then(const Affine& o) const {
+    Affine r;
+    r.a = o.a * a + o.c * b;
+    r.b = o.b * a + o.d * b;
+    r.c = o.a * c + o.c * d;
+    r.d = o.b * c + o.d * d;
+    r.tx = o.a * tx + o.c * ty + o.tx;
+    r.ty = o.b * tx + o.d * ty + o.ty;
+    return r;
+}
+
+Affine Affine::inverse() const {
+    float det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return {};
+    Affine r;
+    r.a = d / det;
+    r.b = -b / det;
+    r.c = -c / det;
+    r.d = a / det;
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    return r;
+}
+
+Affine Affine::turnAbout(Vec2 centre, float degrees) {
+    if (degrees == 0) return {};
+    // Exact quarter turns keep axis-aligned rectangles exact.
+    double rad = double(degrees) * 3.14159265358979323846 / 180.0;
+    float cs = float(std::cos(rad)), sn = float(std::sin(rad));
+    if (std::fmod(double(degrees), 90.0) == 0) {
+        cs = float(std::lround(std::cos(rad)));
+        sn = float(std::lround(std::sin(rad)));
+    }
+    Affine m;
+    m.a = cs;
+    m.b = sn;
+    m.c = -sn;
+    m.d = cs;
+    m.tx = centre.x - (cs * centre.x - sn * centre.y);
+    m.ty = centre.y - (sn * centre.x + cs * centre.y);
+    return m;
+}
 
 std::optional<Color> parseColor(const std::string& text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;

@@ -20,6 +20,18 @@ struct Rect {
     Vec2 center() const { return {x + w / 2, y + h / 2}; }
 };
 
+// An affine map of canvas points: x' = a x + c y + tx, y' = b x + d y + ty. The canvas's
+// y grows downwards, so a positive angle turns clockwise on the screen.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine then(const Affine& o) const;  // this map, followed by o
+    Affine inverse() const;              // identity for a map that cannot be undone
+    bool identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    // A turn by `degrees` (clockwise on the screen) about `centre`.
+    static Affine turnAbout(Vec2 centre, float degrees);
+};
+
 struct Color {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     friend bool operator==(Color p, Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; }

@@ -18,6 +18,45 @@ bool hasDragBinding(const Node& n) {
 bool hasDropBinding(const Node& n) {
     return n.binding(Event::Drop) || n.binding(Event::Enter) || n.binding(Event::Exit);
 }
+bool isDragSource(const Node& n) { return hasDragBinding(n) || n.drag; }
+bool isDropTarget(const Node& n) { return hasDropBinding(n) || n.cell; }
+// Items in a drop-only cell stay there; a disabled item does not move.
+bool locked(const Node& item) {
+    if (!item.drag) return false;
+    const Node* p = item.parent();
+    return !item.drag->enabled || (p && p->cell && p->cell->kind == CellKind::DropOnly);
+}
+bool inside(const Node* n, const Node& subtree) {
+    for (; n; n = n->parent())
+        if (n == &subtree) return true;
+    return false;
+}
+// The item a cell holds: its first showing child with a drag item, other than `except`.
+Node* cellItem(const Node& cell, const Node* except) {
+    for (int i = 0; i < cell.childCount(); ++i) {
+        Node* c = cell.child(i);
+        if (c != except && c->drag && c->activeSelf() && !c->destroyMarked()) return c;
+    }
+    return nullptr;
+}
+void moveTopLeft(Node& n, Vec2 topLeft) {
+    Rect r = n.worldRect();
+    n.setWorldPosition(n.worldPosition() + (topLeft - Vec2{r.x, r.y}));
+}
+// Centres an item in a cell (as child `index`, -1 for the last) at its own size.
+void putInCell(Node& cell, Node& item, int index, Vec2 scale) {
+    Vec2 size = item.size();  // stretched anchors measure against the old parent
+    if (item.parent() != &cell || index >= 0) {
+        auto self = item.detach();
+        if (!self) return;
+        cell.addChild(std::move(self), index);
+    }
+    item.anchorMin = item.anchorMax = {0.5f, 0.5f};
+    item.sizeDelta = size;
+    item.scale = scale;
+    item.position = {(item.pivot.x - 0.5f) * size.x * scale.x, (item.pivot.y - 0.5f) * size.y * scale.y};
+}
+
 bool isControl(const Node& n) { return n.binding(Event::Tap) || n.button || n.input || n.dropdown; }
 
 template <class Pred>
@@ -28,10 +67,13 @@ Node* upwards(Node* n, Pred pred) {
 }
 
 void hitWalk(Node& n, Vec2 p, const Node* ignore, Node*& best) {
-    if (!n.activeSelf() || &n == ignore) return;
+    if (!n.activeSelf() || &n == ignore || n.destroyMarked()) return;
     Rect r = n.worldRect();
-    if (n.catchesPointer && r.contains(p)) best = &n;
-    if (n.scroll && !r.contains(p)) return;  // a scroll list clips its content
+    // A turned object catches the pointer where it is drawn.
+    Affine t = n.worldTransform();
+    Vec2 q = t.identity() ? p : t.inverse().apply(p);
+    if (n.catchesPointer && r.contains(q)) best = &n;
+    if (n.scroll && !r.contains(q)) return;  // a scroll list clips its content
     for (int i = 0; i < n.childCount(); ++i) hitWalk(*n.child(i), p, ignore, best);
 }
 
@@ -44,7 +86,7 @@ OpArg changeValue(Screen& screen, const Node& n, const Binding& b) {
 }
 
 void fire(Screen& screen, Node* n, Event e) {
-    if (!n) return;
+    if (!n || n->beingDestroyed()) return;
     const Binding* b = n->binding(e);
     if (!b || !b->target) return;
     if ((e == Event::Change || e == Event::EndEdit) && std::holds_alternative<std::monostate>(b->arg)) {
@@ -137,6 +179,101 @@ void Input::endFrame() { back_ = false; }
 void Input::screenChanged() {
     pressed_ = dragItem_ = drag_ = hover_ = scrolling_ = tapped_ = focus_ = openDropdown_ = nullptr;
     moved_ = false;
+    home_ = {};
+    sourceCell_ = nullptr;
+    copy_ = kept_ = false;
+}
+
+void Input::forget(const Node& subtree) {
+    for (Node** p : {&pressed_, &dragItem_, &drag_, &hover_, &scrolling_, &tapped_, &focus_, &openDropdown_, &home_.parent,
+                     &sourceCell_})
+        if (inside(*p, subtree)) *p = nullptr;
+}
+
+void Input::holdDragged() {
+    if (drag_ && drag_->drag && !drag_->beingDestroyed()) followPointer();
+}
+
+void Input::followPointer() { moveTopLeft(*drag_, pointer_ + grab_); }
+
+void Input::liftItem(Screen& screen) {
+    Node& item = *drag_;
+    Rect r = item.worldRect();
+    grab_ = Vec2{r.x, r.y} - downAt_;
+    kept_ = copy_ = false;
+    sourceCell_ = item.parent() && item.parent()->cell ? item.parent() : nullptr;
+    home_ = {item.parent(), item.siblingIndex(), item.anchorMin, item.anchorMax, item.pivot, item.position, item.scale};
+    if (!sourceCell_ || sourceCell_->cell->kind != CellKind::DragOnly) return;
+    // A source cell keeps its item: the finger takes a copy, lying over the screen.
+    auto copy = item.clone();
+    Node& root = screen.root();
+    Vec2 ws = item.worldScale(), rs = root.worldScale();
+    copy->anchorMin = copy->anchorMax = {0.5f, 0.5f};
+    copy->sizeDelta = item.size();
+    copy->scale = {ws.x / (rs.x == 0 ? 1 : rs.x), ws.y / (rs.y == 0 ? 1 : rs.y)};
+    drag_ = root.addChild(std::move(copy));
+    moveTopLeft(*drag_, {r.x, r.y});
+    copy_ = true;
+}
+
+bool Input::dropOnCell(Screen& screen, Node& cell, Node& item) {
+    const DropCell& c = *cell.cell;
+    if (c.kind == CellKind::DragOnly || &cell == sourceCell_) return false;
+    auto accepts = [&](Node& where, Node& what) {
+        const DropCell& w = *where.cell;
+        if (!w.rule) return w.accepts.empty() || (what.drag && what.drag->kind == w.accepts);
+        bool yes = false;
+        screen.engine().guarded("acceptance rule of '" + where.path() + "'", [&] { yes = w.rule(where, what); });
+        return yes;
+    };
+    if (!accepts(cell, item)) return false;
+    Node* held = cellItem(cell, &item);
+    Node* swappedInto = nullptr;
+    if (held && c.kind == CellKind::Swap && sourceCell_ && sourceCell_->cell->kind == CellKind::Swap) {
+        // The held item takes the new one's place in its cell, if that cell takes it.
+        if (!accepts(*sourceCell_, *held)) return false;
+        putInCell(*sourceCell_, *held, home_.index, held->scale);
+        swappedInto = sourceCell_;
+    } else if (held && c.kind == CellKind::Swap && !sourceCell_ && home_.parent) {
+        // An item that lay outside any cell: the held one goes where it lay.
+        Vec2 size = held->size();
+        auto self = held->detach();
+        home_.parent->addChild(std::move(self), home_.index);
+        held->anchorMin = home_.anchorMin;
+        held->anchorMax = home_.anchorMax;
+        held->pivot = home_.pivot;
+        held->position = home_.position;
+        held->setSize(size);
+    } else if (held) {
+        screen.destroy(held);  // replaced: a drop-only cell, or nowhere to send it back to
+    }
+    putInCell(cell, item, -1, home_.scale);
+    if (c.placed) screen.engine().guarded("placing in '" + cell.path() + "'", [&] { c.placed(cell, item); });
+    if (swappedInto && swappedInto->cell->placed) {
+        Node& source = *swappedInto;
+        screen.engine().guarded("placing in '" + source.path() + "'", [&] { source.cell->placed(source, *held); });
+    }
+    return true;
+}
+
+void Input::returnHome(Screen& screen, Node& item) {
+    if (copy_) {
+        screen.destroy(&item);  // a copy nobody took
+        return;
+    }
+    if (!home_.parent) return;  // its home was removed
+    if (item.parent() != home_.parent) {
+        auto self = item.detach();
+        if (!self) return;
+        home_.parent->addChild(std::move(self), home_.index);
+    } else {
+        item.setSiblingIndex(home_.index);
+    }
+    item.anchorMin = home_.anchorMin;
+    item.anchorMax = home_.anchorMax;
+    item.pivot = home_.pivot;
+    item.position = home_.position;
+    item.scale = home_.scale;
 }
 
 void Input::down(Screen& screen, Vec2 p) {
@@ -153,7 +290,8 @@ void Input::down(Screen& screen, Vec2 p) {
     }
     Node* h = hit(screen.root(), p);
     pressed_ = upwards(h, isControl);
-    dragItem_ = upwards(h, hasDragBinding);
+    dragItem_ = upwards(h, isDragSource);
+    if (dragItem_ && locked(*dragItem_)) dragItem_ = nullptr;
     scrolling_ = upwards(h, [](Node& n) { return bool(n.scroll); });
     if (pressed_ && pressed_->button && pressed_->button->interactable) pressed_->button->pressed = true;
 }
@@ -166,13 +304,15 @@ void Input::move(Screen& screen, Vec2 p) {
         if (pressed_ && pressed_->button) pressed_->button->pressed = false;
         if (dragItem_) {
             drag_ = dragItem_;
+            if (drag_->drag) liftItem(screen);
             fire(screen, drag_, Event::BeginDrag);
         }
     }
     if (!moved_) return;
     if (drag_) {
+        if (drag_->drag) followPointer();
         fire(screen, drag_, Event::Drag);
-        Node* target = upwards(hit(screen.root(), p, drag_), hasDropBinding);
+        Node* target = upwards(hit(screen.root(), p, drag_), isDropTarget);
         if (target != hover_) {
             fire(screen, hover_, Event::Exit);
             hover_ = target;
@@ -188,12 +328,22 @@ void Input::up(Screen& screen, Vec2 p) {
     pointer_ = p;
     if (pressed_ && pressed_->button) pressed_->button->pressed = false;
     if (drag_) {
-        Node* target = upwards(hit(screen.root(), p, drag_), hasDropBinding);
+        // The cell's own handling first, then the target's drop handler, then the item's
+        // end of drag; an item nobody took goes back (a copy goes away).
+        Node* item = drag_;
+        if (item->drag) followPointer();
+        Node* target = upwards(hit(screen.root(), p, item), isDropTarget);
+        kept_ = false;
+        if (target && target->cell && item->drag && !item->beingDestroyed() && !target->beingDestroyed())
+            kept_ = dropOnCell(screen, *target, *item);
         if (target) fire(screen, target, Event::Drop);
         if (hover_) fire(screen, hover_, Event::Exit);
-        Node* item = drag_;
         drag_ = hover_ = nullptr;
         fire(screen, item, Event::EndDrag);
+        if (item->drag && !kept_ && !item->beingDestroyed()) returnHome(screen, *item);
+        home_ = {};
+        sourceCell_ = nullptr;
+        copy_ = kept_ = false;
     } else if (!moved_ && pressed_) {
         Node* now = upwards(hit(screen.root(), p), isControl);
         if (now == pressed_) tap(screen, *pressed_);

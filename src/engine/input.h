@@ -26,6 +26,14 @@ public:
     void route(Screen& screen);
     void endFrame();
     void screenChanged();  // forgets presses and drags on the screen that ended
+    // Forgets every object under (and including) `subtree`, which is being removed: a
+    // press, a drag or a hover on it ends without further events.
+    void forget(const Node& subtree);
+    // Keeps the dragged item (a DragItem) where the drop left it: a drop handler calls
+    // this when it took the item itself; otherwise the item goes back at the release.
+    void keepDropped() { kept_ = true; }
+    // Puts a dragged item back under the pointer (after layouts have placed its siblings).
+    void holdDragged();
 
     bool backKeyDown() const { return back_; }
     Node* tapped() const { return tapped_; }
@@ -47,6 +55,22 @@ private:
     void move(Screen& screen, Vec2 p);
     void up(Screen& screen, Vec2 p);
     void tap(Screen& screen, Node& target);
+    void liftItem(Screen& screen);
+    bool dropOnCell(Screen& screen, Node& cell, Node& item);
+    void returnHome(Screen& screen, Node& item);
+    void followPointer();
+
+    // Where a dragged item came from, to put it back; a copy from a source cell has no home.
+    struct Home {
+        Node* parent = nullptr;
+        int index = 0;
+        Vec2 anchorMin, anchorMax, pivot, position, scale{1, 1};
+    };
+    Home home_;
+    Node* sourceCell_ = nullptr;  // the cell the item was dragged out of
+    bool copy_ = false;           // the dragged item is a copy made by a drag-only cell
+    bool kept_ = false;
+    Vec2 grab_;                   // the item's top-left corner minus the pointer
 
     std::vector<InputEvent> queue_;
     bool back_ = false;

@@ -35,6 +35,12 @@ bool Node::activeInHierarchy() const {
     return true;
 }
 
+bool Node::beingDestroyed() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->destroyMark_) return true;
+    return false;
+}
+
 Node* Node::child(int index) const {
     if (index < 0 || index >= int(children_.size())) return nullptr;
     return children_[size_t(index)].get();
@@ -131,6 +137,9 @@ std::unique_ptr<Node> Node::clone() const {
     copy->animator = copyOf(animator);
     copy->layout = copyOf(layout);
     copy->sound = copyOf(sound);
+    copy->drag = copyOf(drag);
+    copy->cell = copyOf(cell);
+    copy->collider = copyOf(collider);
     copy->bindings = bindings;
     for (const auto& c : children_) copy->addChild(c->clone());
     return copy;
@@ -217,6 +226,18 @@ Vec2 Node::worldScale() const {
 Vec2 Node::worldPosition() const {
     Rect r = worldRect();
     return {r.x + pivot.x * r.w, r.y + pivot.y * r.h};
+}
+
+Affine Node::ownTurn() const {
+    if (rotation == 0) return {};
+    return Affine::turnAbout(worldPosition(), rotation);
+}
+
+Affine Node::worldTransform() const {
+    Affine t;
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->rotation != 0) t = t.then(n->ownTurn());
+    return t;
 }
 
 void Node::setWorldPosition(Vec2 p) {

@@ -79,7 +79,7 @@ public:
     Vec2 position;
     Vec2 sizeDelta{100, 100};
     Vec2 scale{1, 1};
-    float rotation = 0;  // degrees, clockwise, for drawing
+    float rotation = 0;  // degrees, clockwise, about the pivot (worldTransform)
 
     Vec2 size() const;  // local size before scale
     void setSize(Vec2 size);
@@ -87,6 +87,12 @@ public:
     Vec2 worldPosition() const; // the pivot on the canvas
     void setWorldPosition(Vec2 p);
     Vec2 worldScale() const;
+    // Where the object really is: worldRect is laid out without turns; this map adds
+    // the object's rotation about its pivot, then each ancestor's about its pivot. The
+    // renderer draws with it and the physics step collides with it (animator poses
+    // come on top, for drawing only).
+    Affine worldTransform() const;
+    Affine ownTurn() const;  // this object's rotation about its (unturned) pivot
 
     Color color{255, 255, 255, 255};  // image colour / tint
     bool catchesPointer = false;
@@ -102,6 +108,9 @@ public:
     std::unique_ptr<Animator> animator;
     std::unique_ptr<Layout> layout;
     std::unique_ptr<SoundSource> sound;
+    std::unique_ptr<DragItem> drag;
+    std::unique_ptr<DropCell> cell;
+    std::unique_ptr<Collider> collider;
 
     // Components attached to this node by the design (owned by the screen).
     std::vector<Component*> components;
@@ -114,12 +123,19 @@ public:
     std::string text() const;
     void setText(const std::string& text);
 
+    // Set by Screen::destroy: the object and everything under it are removed at the end
+    // of the frame, and take no events, steps or contacts until then.
+    void markDestroyed() { destroyMark_ = true; }
+    bool destroyMarked() const { return destroyMark_; }
+    bool beingDestroyed() const;  // marked itself or under a marked ancestor
+
 private:
     Rect parentRect(Vec2& parentScale) const;
     void localRect(const Rect& parentRect, Vec2 parentScale, Rect& out, Vec2& worldScale) const;
 
     std::string name_;
     bool active_ = true;
+    bool destroyMark_ = false;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
 };

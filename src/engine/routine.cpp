@@ -1,6 +1,7 @@
 #include "engine/routine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -26,10 +27,11 @@ Scheduler::~Scheduler() {
         if (e.routine) e.routine.destroy();
 }
 
-void Scheduler::start(Routine routine) {
+void Scheduler::start(Routine routine, const void* owner) {
     Routine::Handle h = routine.release();
     if (!h) return;
     h.promise().scheduler = this;
+    h.promise().owner = owner;
     h.resume();  // runs to its first wait (or to its end)
 }
 
@@ -40,8 +42,22 @@ void Scheduler::add(Entry e) {
 
 void Scheduler::after(double s, std::function<void()> call) { afterTagged(s, {}, std::move(call)); }
 
-void Scheduler::afterTagged(double s, std::string tag, std::function<void()> call) {
-    add(Entry{now_ + toMicros(s), frame_ + 1, 0, nullptr, std::move(call), std::move(tag)});
+void Scheduler::afterTagged(double s, std::string tag, std::function<void()> call, const void* owner) {
+    add(Entry{now_ + toMicros(s), frame_ + 1, 0, nullptr, std::move(call), std::move(tag), owner});
+}
+
+void Scheduler::endOwner(const void* owner) {
+    if (!owner) return;
+    std::vector<Entry> doomed, rest;
+    for (auto& e : entries_) (e.owner == owner ? doomed : rest).push_back(std::move(e));
+    entries_.swap(rest);
+    for (auto& e : running_) {
+        if (e.owner != owner) continue;
+        e.call = nullptr;
+        if (e.routine) doomed.push_back(Entry{0, 0, 0, std::exchange(e.routine, nullptr), nullptr, {}, owner});
+    }
+    for (auto& e : doomed)
+        if (e.routine) e.routine.destroy();
 }
 
 void Scheduler::cancelCalls(const std::string& tag) {
@@ -52,11 +68,13 @@ void Scheduler::cancelCalls(const std::string& tag) {
         if (!e.routine && e.tag == tag) e.call = nullptr;
 }
 
-void Scheduler::sleep(coro::coroutine_handle<> h, double s) {
-    add(Entry{now_ + toMicros(s), frame_ + 1, 0, h, nullptr, {}});
+void Scheduler::sleep(coro::coroutine_handle<> h, double s, const void* owner) {
+    add(Entry{now_ + toMicros(s), frame_ + 1, 0, h, nullptr, {}, owner});
 }
 
-void Scheduler::nextFrame(coro::coroutine_handle<> h) { add(Entry{now_, frame_ + 1, 0, h, nullptr, {}}); }
+void Scheduler::nextFrame(coro::coroutine_handle<> h, const void* owner) {
+    add(Entry{now_, frame_ + 1, 0, h, nullptr, {}, owner});
+}
 
 void Scheduler::tick(Micros now, uint64_t frame) {
     setClock(now, frame);

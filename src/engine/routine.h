@@ -19,6 +19,7 @@ class Routine {
 public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
+        const void* owner = nullptr;  // the component that started it
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_never final_suspend() noexcept { return {}; }
@@ -57,17 +58,21 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();  // destroys every pending routine; none resumes
 
-    void start(Routine routine);
+    // `owner` (a component) lets endOwner drop what it started.
+    void start(Routine routine, const void* owner = nullptr);
     void after(double seconds, std::function<void()> call);  // a delayed call
     void cancelCalls(const std::string& tag);                // cancels delayed calls with this tag
-    void afterTagged(double seconds, std::string tag, std::function<void()> call);
+    void afterTagged(double seconds, std::string tag, std::function<void()> call, const void* owner = nullptr);
+    // Destroys the pending routines and drops the delayed calls of one owner (a
+    // component that ends before its screen); none of them runs.
+    void endOwner(const void* owner);
 
     // Runs what is due at `now` in frame `frame`, in due order, then registration order.
     void tick(Micros now, uint64_t frame);
 
     // Used by the awaiters.
-    void sleep(coro::coroutine_handle<> h, double seconds);
-    void nextFrame(coro::coroutine_handle<> h);
+    void sleep(coro::coroutine_handle<> h, double seconds, const void* owner = nullptr);
+    void nextFrame(coro::coroutine_handle<> h, const void* owner = nullptr);
 
     size_t pending() const { return entries_.size(); }
     Micros now() const { return now_; }
@@ -86,6 +91,7 @@ private:
         coro::coroutine_handle<> routine;  // either a routine to resume...
         std::function<void()> call;        // ...or a delayed call
         std::string tag;
+        const void* owner = nullptr;
     };
     void add(Entry e);
 
@@ -99,13 +105,13 @@ private:
 struct SecondsAwaiter {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().scheduler->sleep(h, seconds); }
+    void await_suspend(Routine::Handle h) const { h.promise().scheduler->sleep(h, seconds, h.promise().owner); }
     void await_resume() const noexcept {}
 };
 
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().scheduler->nextFrame(h); }
+    void await_suspend(Routine::Handle h) const { h.promise().scheduler->nextFrame(h, h.promise().owner); }
     void await_resume() const noexcept {}
 };
 

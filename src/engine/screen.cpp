@@ -1,5 +1,8 @@
 #include "engine/screen.h"
 
+#include <algorithm>
+#include <set>
+
 #include "engine/engine.h"
 
 namespace engine {
@@ -56,6 +59,51 @@ bool Screen::run(Component& target, const std::string& opName, const OpArg& arg)
     }
     engine_.guarded(target.typeName() + "." + opName, [&] { op->run(target, given); });
     return true;
+}
+
+void Screen::destroy(Node* node) {
+    if (!node) return;
+    if (node == root_.get() || node->root() != root_.get()) {
+        engine_.log().line(name_ + ": cannot remove '" + node->path() + "': " +
+                           (node == root_.get() ? "it is the screen's root" : "it is not on this screen"));
+        return;
+    }
+    if (node->destroyMarked()) return;
+    node->markDestroyed();
+    destroyed_.push_back(node);
+}
+
+int Screen::removeDestroyed() {
+    if (destroyed_.empty()) return 0;
+    std::vector<Node*> marked;
+    marked.swap(destroyed_);
+    // A marked ancestor takes its marked descendants with it: keep the topmost marks.
+    std::vector<Node*> tops;
+    for (Node* n : marked) {
+        bool under = false;
+        for (Node* p = n->parent(); p && !under; p = p->parent()) under = p->destroyMarked();
+        if (!under) tops.push_back(n);
+    }
+    for (Node* top : tops) {
+        engine_.input().forget(*top);
+        std::set<Component*> ending;
+        top->forEach([&](Node& n) { ending.insert(n.components.begin(), n.components.end()); });
+        for (Component* c : ending) {
+            engine_.guarded(c->typeName() + " ending", [c] { c->ending(); });
+            scheduler_.endOwner(c);
+        }
+        auto self = top->detach();
+        // Controls elsewhere that were bound to the ended components do nothing now.
+        root_->forEach([&](Node& n) {
+            for (auto it = n.bindings.begin(); it != n.bindings.end();)
+                it = ending.count(it->second.target) ? n.bindings.erase(it) : std::next(it);
+        });
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [&](const std::unique_ptr<Component>& c) { return ending.count(c.get()) != 0; }),
+                          components_.end());
+        self.reset();
+    }
+    return int(tops.size());
 }
 
 }  // namespace engine

@@ -39,6 +39,15 @@ public:
     const Operation* operation(const Component& target, const std::string& op) const;
     Component* serving(const Node* node, const std::string& op) const;
 
+    // Removes an object and everything under it, safely: it is marked now (and takes no
+    // events, frame steps or contacts from then on) and goes at the end of the frame,
+    // when the input forgets every pointer into it, the components on it and on its
+    // descendants end (their routines and delayed calls dropped, bindings to them
+    // cleared) and the objects are freed. The root cannot be removed.
+    void destroy(Node* node);
+    // The engine calls this at the end of every frame; returns how many subtrees went.
+    int removeDestroyed();
+
 private:
     friend class ScreenBuilder;
     Engine& engine_;
@@ -48,6 +57,7 @@ private:
     std::unique_ptr<Node> root_;
     std::vector<std::unique_ptr<Component>> components_;
     Scheduler scheduler_;
+    std::vector<Node*> destroyed_;  // marked, not yet removed
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -6,6 +7,8 @@
 #include "engine/geometry.h"
 
 namespace engine {
+
+class Node;
 
 enum class Align { Left, Center, Right };
 
@@ -90,6 +93,41 @@ struct Layout {
     Vec2 cell{120, 120};  // grid cell size
     int columns = 0;      // grid: 0 means as many as fit
     bool center = true;   // centre the rows/columns in the container
+};
+
+// A draggable item. The finger lifts it over everything else (drawn last), it follows
+// the pointer, and at the release it goes back to where it was (parent, child index,
+// position) unless a drop cell takes it or a drop handler keeps it (Input::keepDropped).
+struct DragItem {
+    bool enabled = true;
+    std::string kind;  // what the item is, for the cells' default acceptance rule
+};
+
+// How a drop cell trades items.
+enum class CellKind {
+    Swap,      // takes an item; an item it held goes to where the new one came from
+    DropOnly,  // takes items and never gives them back (its items cannot be dragged)
+    DragOnly,  // a source: dragging its item drags a copy, the cell keeps its own
+};
+
+// A cell that holds at most one item: its first child with a drag item.
+struct DropCell {
+    CellKind kind = CellKind::Swap;
+    std::string accepts;  // the default rule: items of this kind only ("" takes any)
+    // Replaces the default rule when set; a component fills it in (usually when its
+    // screen opens). Called before anything moves; false refuses the drop.
+    std::function<bool(Node& cell, Node& item)> rule;
+    // Called after an item was put in this cell (by a drop or by a swap).
+    std::function<void(Node& cell, Node& item)> placed;
+};
+
+// A trigger area for the physics step: the object's own rectangle, or a circle about
+// its centre, both turned and scaled as the object is drawn (Node::worldTransform).
+struct Collider {
+    enum class Shape { Rect, Circle };
+    Shape shape = Shape::Rect;
+    float radius = 0;     // circle, before scale; 0: half the shorter side
+    bool trigger = true;  // contacts are reported for pairs with at least one trigger
 };
 
 }  // namespace engine

@@ -42,6 +42,12 @@ public:
         t_.events.push_back("after open");
     }
     void Drop() { t_.events.push_back("drop:" + (engine().input().dragged() ? engine().input().dragged()->name() : "")); }
+    // A drop handler that takes the item away, as a sorter does with a right item.
+    void DropAndDestroy() {
+        engine::Node* item = engine().input().dragged();
+        t_.events.push_back("destroy:" + (item ? item->name() : std::string()));
+        destroy(item);
+    }
     void BeginDrag() { t_.events.push_back("begin"); }
     void EndDrag() { t_.events.push_back("end"); }
     engine::Routine Wait(std::string tag, double s) {
@@ -69,6 +75,7 @@ inline void defineProbe(engine::ComponentRegistry& r, Trace& t) {
         .op("CallLater", &Probe::CallLater)
         .op("OpenAndContinue", &Probe::OpenAndContinue)
         .op("Drop", &Probe::Drop)
+        .op("DropAndDestroy", &Probe::DropAndDestroy)
         .op("BeginDrag", &Probe::BeginDrag)
         .op("EndDrag", &Probe::EndDrag)
         .object("target", &Probe::target, false);

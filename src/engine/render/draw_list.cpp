@@ -21,23 +21,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// x' = a x + c y + tx, y' = b x + d y + ty
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine then(const Affine& o) const {  // o after this
-        Affine r;
-        r.a = o.a * a + o.c * b;
-        r.b = o.b * a + o.d * b;
-        r.c = o.a * c + o.c * d;
-        r.d = o.b * c + o.d * d;
-        r.tx = o.a * tx + o.c * ty + o.tx;
-        r.ty = o.b * tx + o.d * ty + o.ty;
-        return r;
-    }
-    bool identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
-};
-
 Affine poseAbout(const AnimatorPose& p, Vec2 pivot) {
     float rad = p.rotate * kPi / 180;
     float cs = std::cos(rad), sn = std::sin(rad);
@@ -57,6 +40,13 @@ struct Walker {
     double time;
     DrawList& out;
     std::vector<const Node*> openLists;
+    struct Lifted {
+        const Node* node;
+        Affine t;
+        float alpha, dim;
+    };
+    std::vector<Lifted> lifted;
+    const Node* lifting = nullptr;
 
     static Color dimmed(Color c, float dim) {
         c.a = uint8_t(std::lround(float(c.a) * std::clamp(dim, 0.f, 1.f)));
@@ -92,13 +82,21 @@ struct Walker {
     // (non-interactable buttons) and goes into the colours, so backends can bake it.
     void node(const Node& n, Affine t, float alpha, float dim, std::optional<Rect> clip) {
         if (!n.activeSelf()) return;
+        if (input && input->dragged() == &n && &n != lifting) {
+            // A dragged item is drawn after everything else, over it and unclipped.
+            lifted.push_back({&n, t, alpha, dim});
+            return;
+        }
         Rect r = n.worldRect();
+        // The object's own turn (the one Node::worldTransform adds), then its pose.
+        Affine turn = n.ownTurn();
         if (n.animator) {
             const AnimatorPose& p = n.animator->pose;
             if (p.move.x != 0 || p.move.y != 0 || p.scale.x != 1 || p.scale.y != 1 || p.rotate != 0)
-                t = poseAbout(p, Vec2{r.x + n.pivot.x * r.w, r.y + n.pivot.y * r.h}).then(t);
+                turn = turn.then(poseAbout(p, Vec2{r.x + n.pivot.x * r.w, r.y + n.pivot.y * r.h}));
             alpha *= p.alpha;
         }
+        if (!turn.identity()) t = turn.then(t);
         if (alpha <= 0.004f) return;
         if (n.button && !n.button->interactable) dim *= 0.45f;
         bool pressed = n.button && n.button->pressed && n.button->interactable;
@@ -220,8 +218,13 @@ struct Walker {
 
 void buildDrawList(const Node& root, const Input* input, double time, DrawList& out) {
     out.clear();
-    Walker w{input, time, out, {}};
+    Walker w{input, time, out, {}, {}, nullptr};
     w.node(root, Affine{}, 1, 1, std::nullopt);
+    for (size_t i = 0; i < w.lifted.size(); ++i) {
+        Walker::Lifted l = w.lifted[i];
+        w.lifting = l.node;
+        w.node(*l.node, l.t, l.alpha, l.dim, std::nullopt);
+    }
     for (const Node* n : w.openLists) w.dropdownList(*n);
 }
 

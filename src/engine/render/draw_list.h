@@ -58,7 +58,9 @@ struct DrawList {
 
 // Walks the showing objects of a screen in drawing order (each object's shape, picture
 // and text, then its children), applying animator poses and the looks of pressed and
-// non-interactable buttons; an open drop-down list is drawn last, over everything.
+// non-interactable buttons. Objects are turned by Node::worldTransform (the place they
+// are hit and collide at); the item being dragged is drawn after everything else, and
+// an open drop-down list last of all.
 void buildDrawList(const Node& root, const Input* input, double time, DrawList& out);
 
 }  // namespace engine
