@@ -163,7 +163,8 @@ public:
                                [member](C& c, const nlohmann::json& j) { return readDesignValue(j, c.*member); }));
     }
     // Numbered sound sources PREFIX1 .. PREFIXcount, bound into one list in number
-    // order (entry k is PREFIX(k+1)); the list always has `count` entries.
+    // order (entry k is PREFIX(k+1)); once any is bound the list has `count` entries,
+    // nullptr for an optional one the design lacks.
     ComponentDef& sounds(const std::string& prefix, int count, std::vector<SoundSource*> C::*member,
                          bool required = true) {
         for (int k = 0; k < count; ++k) {
