@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/activity_list.h"
 #include "engine/backend/curl_http.h"
 #include "engine/backend/posix_storage.h"
 #include "engine/backend/remote_analytics.h"
@@ -8,15 +9,6 @@
 #include "record/record_components.h"
 #include "shell/screen_order.h"
 #include "shell/shell_components.h"
-#ifdef MARVINDO_HAS_CHECKPOINTS
-#include "checkpoints/checkpoint_components.h"
-#endif
-#ifdef MARVINDO_HAS_GAMES
-#include "games/game_components.h"
-#endif
-#ifdef MARVINDO_HAS_AR
-#include "ar/ar_components.h"
-#endif
 
 #ifndef MARVINDO_DESIGNS_DIR
 #define MARVINDO_DESIGNS_DIR "designs"
@@ -37,15 +29,7 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, std::string&
     p->learner_.DB_Array = nullptr;
     record::registerRecordComponents(p->registry_, p->learner_);
     shell::registerShellComponents(p->registry_, p->learner_);
-#ifdef MARVINDO_HAS_CHECKPOINTS
-    checkpoints::registerCheckpointComponents(p->registry_, p->learner_);
-#endif
-#ifdef MARVINDO_HAS_GAMES
-    games::registerGameComponents(p->registry_, p->learner_);
-#endif
-#ifdef MARVINDO_HAS_AR
-    ar::registerArComponents(p->registry_, p->learner_);
-#endif
+    registerActivities(p->registry_, p->learner_);
 
     std::string dataDir = settings.get("data_dir");
     auto storage = std::make_unique<engine::PosixStorage>(dataDir);

@@ -1,4 +1,5 @@
 #pragma once
+#include "activity/activity_info.h"
 #include "engine/component.h"
 
 namespace record {
@@ -7,7 +8,13 @@ struct DataModel;
 
 namespace ar {
 
-// Registers the component types of the augmented-reality screens.
-void registerArComponents(engine::ComponentRegistry& registry, record::DataModel& learner);
+// Registers the component types that the AR screens share (the falling-element mover).
+void registerArComponents(engine::ComponentRegistry& registry);
+
+// The three AR screens; the activity list (app/activity_list.cpp) names each function
+// with its screen, slot and menu.
+void registerAr1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerAr2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerAr3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace ar

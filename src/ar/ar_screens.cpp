@@ -3,8 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include <nlohmann/json.hpp>
-
+#include "activity/loading.h"
 #include "ar/ar_components.h"
 #include "engine/engine.h"
 #include "record/functions_class.h"
@@ -21,14 +20,10 @@ void showNode(engine::Node* n, bool visible) {
 // What the three screen components share: the introduction panel and the back button.
 class ArScreen : public engine::Component {
 public:
+    ArScreen(record::DataModel& learner, const activity::ActivityInfo& info) : learner_(learner), info_(info) {}
+
     void showGRP() { showNode(intro_group, false); }
-    void back_menu() {
-        showNode(loading, true);
-        engine().open("ar-menu");
-        // Runs only if this screen is still open a frame later, i.e. the menu did not
-        // open: the indicator then stops covering the screen.
-        screen().scheduler().after(0, [this] { showNode(loading, false); });
-    }
+    void back_menu() { activity::openBehindLoading(*this, loading, info_.menu); }
 
     engine::Node* loading = nullptr;
     engine::Node* intro_group = nullptr;
@@ -42,15 +37,21 @@ public:
             .op("showGRP", &C::showGRP)
             .op("back_menu", &C::back_menu);
     }
+
+protected:
+    record::DataModel& learner_;
+    activity::ActivityInfo info_;
 };
 
 class ar1_script : public ArScreen {
 public:
+    using ArScreen::ArScreen;
     void opened() override { showNode(GRP_group, false); }
 };
 
 class ar2_script : public ArScreen {
 public:
+    using ArScreen::ArScreen;
     void showGRP() {
         ArScreen::showGRP();
         showNode(AR_camera, true);
@@ -67,7 +68,7 @@ public:
 
 class ar3_script : public ArScreen {
 public:
-    explicit ar3_script(record::DataModel& learner) : learner_(learner) {}
+    using ArScreen::ArScreen;
 
     void opened() override { Functions->ChangeTimer(); }
 
@@ -81,19 +82,16 @@ public:
     }
 
     void SaveDados() {
-        if (!record::finishActivity(learner_, *Functions, record::Family::AugmentedReality, 'C', 0, "ar-menu")) {
+        if (!record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, info_.menu)) {
             // The seconds stay in the learner state for the next save; the learner is not
             // left on a screen whose back button no longer answers.
-            log("ar3: the learner file was not written; opening ar-menu with the seconds kept in memory");
-            engine().open("ar-menu");
+            log("ar3: the learner file was not written; opening " + info_.menu + " with the seconds kept in memory");
+            engine().open(info_.menu);
         }
     }
 
     bool GameSaved = false;
     record::FunctionsClass* Functions = nullptr;
-
-private:
-    record::DataModel& learner_;
 };
 
 // Lets an element fall down the screen over and over: it falls at `speed` along its own
@@ -134,38 +132,38 @@ private:
     bool still_ = false;
 };
 
-std::optional<std::string> readFloat(float& out, const nlohmann::json& j) {
-    if (!j.is_number()) return "expected a number";
-    out = j.get<float>();
-    return std::nullopt;
-}
-
 }  // namespace
 
-void registerArComponents(engine::ComponentRegistry& registry, record::DataModel& learner) {
-    auto ar1 = registry.define<ar1_script>("ar1_script", [] { return std::make_unique<ar1_script>(); });
-    ArScreen::defineScreen(ar1);
+template <class C>
+engine::ComponentDef<C> defineArScreen(engine::ComponentRegistry& registry, record::DataModel& learner,
+                                       const activity::ActivityInfo& info) {
+    auto def = registry.define<C>(info.component, [&learner, info] { return std::make_unique<C>(learner, info); });
+    ArScreen::defineScreen(def);
+    return def;
+}
 
-    auto ar2 = registry.define<ar2_script>("ar2_script", [] { return std::make_unique<ar2_script>(); });
-    ArScreen::defineScreen(ar2)
+void registerAr1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+    defineArScreen<ar1_script>(registry, learner, info);
+}
+
+void registerAr2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+    defineArScreen<ar2_script>(registry, learner, info)
         .op("click_farm", &ar2_script::click_farm)
         .op("click_wild", &ar2_script::click_wild)
         .object("AR_camera", &ar2_script::AR_camera)
         .object("animal_hold", &ar2_script::animal_hold, false)
         .object("etapa2", &ar2_script::etapa2, false);
+}
 
-    auto ar3 = registry.define<ar3_script>("ar3_script", [&learner] { return std::make_unique<ar3_script>(learner); });
-    ArScreen::defineScreen(ar3).ref("Functions", "FunctionsClass", &ar3_script::Functions);
+void registerAr3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+    defineArScreen<ar3_script>(registry, learner, info).ref("Functions", "FunctionsClass", &ar3_script::Functions);
+}
 
+void registerArComponents(engine::ComponentRegistry& registry) {
     registry.define<Mover>("Mover", [] { return std::make_unique<Mover>(); })
-        .value("speed", [](Mover& m, const nlohmann::json& j) { return readFloat(m.speed, j); })
-        .value("minYPos", [](Mover& m, const nlohmann::json& j) { return readFloat(m.minYPos, j); })
-        .value("xPos", [](Mover& m, const nlohmann::json& j) -> std::optional<std::string> {
-            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-                return "expected [lowest, highest]";
-            m.xPos = {j[0].get<float>(), j[1].get<float>()};
-            return std::nullopt;
-        });
+        .value("speed", &Mover::speed)
+        .value("minYPos", &Mover::minYPos)
+        .value("xPos", &Mover::xPos);
 }
 
 }  // namespace ar

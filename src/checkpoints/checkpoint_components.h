@@ -1,4 +1,5 @@
 #pragma once
+#include "activity/activity_info.h"
 #include "engine/component.h"
 
 namespace record {
@@ -7,10 +8,8 @@ struct DataModel;
 
 namespace checkpoints {
 
-// Registers the component types of the checkpoint activities.
-void registerCheckpointComponents(engine::ComponentRegistry& registry, record::DataModel& learner);
-
-// Each activity registers its own type from its own file.
-void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner);
+// Each activity registers its own type from its own file; the activity list
+// (app/activity_list.cpp) names the function with the activity's screen, slot and menu.
+void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace checkpoints

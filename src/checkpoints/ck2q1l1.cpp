@@ -11,14 +11,8 @@ constexpr int kMarkFirst = 4;
 constexpr int kMarkSecond = 0;
 }  // namespace
 
-const std::array<engine::SoundSource* ck2q1l1::*, 13> ck2q1l1::kRecordings = {
-    &ck2q1l1::audio1, &ck2q1l1::audio2,  &ck2q1l1::audio3,  &ck2q1l1::audio4, &ck2q1l1::audio5,
-    &ck2q1l1::audio6, &ck2q1l1::audio7,  &ck2q1l1::audio8,  &ck2q1l1::audio9, &ck2q1l1::audio10,
-    &ck2q1l1::audio11, &ck2q1l1::audio12, &ck2q1l1::audio13,
-};
-
-ck2q1l1::ck2q1l1(record::DataModel& learner)
-    : CheckpointFrame(learner, FrameSetup{'A', "checkpoint_menu1", 12, 1.5, 1.5, true}) {}
+ck2q1l1::ck2q1l1(record::DataModel& learner, const activity::ActivityInfo& info)
+    : CheckpointFrame(learner, info, {.lastPhase = 12, .phaseChangeWait = 1.5, .endWait = 1.5}) {}
 
 void ck2q1l1::setUp() {
     if (phases)
@@ -37,7 +31,7 @@ void ck2q1l1::ControlaBotaoSom() {
 void ck2q1l1::ClickSom() {
     engine::Node* t = tapped();
     log(t ? t->name() : std::string());
-    if (fase >= 0 && fase < int(kRecordings.size())) engine().sound().play(this->*kRecordings[size_t(fase)]);
+    if (fase >= 0 && fase < int(audio.size())) engine().sound().play(audio[size_t(fase)]);
 }
 
 void ck2q1l1::ClickResposta() {
@@ -60,14 +54,14 @@ void ck2q1l1::hideWorkingPanels() {
         if (n) n->setActive(false);
 }
 
-void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner) {
-    auto def = defineActivity<ck2q1l1>(registry, "ck2q1l1", learner);
-    def.object("botoes", &ck2q1l1::botoes)
+void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+    defineActivity<ck2q1l1>(registry, learner, info)
+        .object("botoes", &ck2q1l1::botoes)
         .object("roxo", &ck2q1l1::roxo)
         .object("titulo", &ck2q1l1::titulo)
+        .sounds("audio", 13, &ck2q1l1::audio)
         .op("ClickSom", &ck2q1l1::ClickSom)
         .op("ClickResposta", &ck2q1l1::ClickResposta);
-    for (size_t k = 0; k < ck2q1l1::kRecordings.size(); ++k) def.sound("audio" + std::to_string(k + 1), ck2q1l1::kRecordings[k]);
 }
 
 }  // namespace checkpoints

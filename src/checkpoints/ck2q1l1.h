@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-
 #include "checkpoints/frame.h"
 
 namespace checkpoints {
@@ -10,7 +8,7 @@ namespace checkpoints {
 // the phase and the learner tries again; the right one moves on. Slot A.
 class ck2q1l1 : public CheckpointFrame {
 public:
-    explicit ck2q1l1(record::DataModel& learner);
+    ck2q1l1(record::DataModel& learner, const activity::ActivityInfo& info);
 
     void ClickSom();
     void ClickResposta();
@@ -23,22 +21,7 @@ public:
     engine::Node* botoes = nullptr;
     engine::Node* roxo = nullptr;
     engine::Node* titulo = nullptr;
-    engine::SoundSource* audio1 = nullptr;
-    engine::SoundSource* audio2 = nullptr;
-    engine::SoundSource* audio3 = nullptr;
-    engine::SoundSource* audio4 = nullptr;
-    engine::SoundSource* audio5 = nullptr;
-    engine::SoundSource* audio6 = nullptr;
-    engine::SoundSource* audio7 = nullptr;
-    engine::SoundSource* audio8 = nullptr;
-    engine::SoundSource* audio9 = nullptr;
-    engine::SoundSource* audio10 = nullptr;
-    engine::SoundSource* audio11 = nullptr;
-    engine::SoundSource* audio12 = nullptr;
-    engine::SoundSource* audio13 = nullptr;
-
-    // The recording field of each phase, in phase order.
-    static const std::array<engine::SoundSource* ck2q1l1::*, 13> kRecordings;
+    std::vector<engine::SoundSource*> audio;  // audio1 .. audio13: the recording of each phase
 
 protected:
     const std::vector<std::string>* answers() const override { return &Resposta; }

@@ -4,35 +4,68 @@
 #include <string>
 #include <vector>
 
+#include "activity/scored_activity.h"
 #include "engine/component.h"
-#include "record/data_model.h"
-#include "record/functions_class.h"
 
 namespace checkpoints {
 
-// How one activity runs the shared steps.
+// The design names of the frame's objects where activities name them differently.
+struct FrameNames {
+    std::string phases = "grpTelas";  // container of the phase screens ("" when none)
+    std::string scoreboard = "placar_inteiro";
+    std::string wrongSound = "erro";
+};
+
+// What the checkpoint activities of all four groups share: the phase screens, the
+// answer fields, the end view that stores the result once per visit (`GameSaved`) and
+// the way back to the group menu.
+class CheckpointBase : public activity::ScoredActivity {
+public:
+    using ScoredActivity::ScoredActivity;
+
+    // The end view: `vitoria` (unless `victory` is false), phase screen `lastShown` and
+    // the working panels hidden, the scoreboard centred, the result stored unless this
+    // visit stored it already.
+    void showEnd(int lastShown, bool victory = true);
+    // The finish rule for the activity's slot.
+    void SaveDados();
+
+    bool GameSaved = false;
+    std::string resposta;
+    std::string respostabtn;
+    engine::Node* scoreboard = nullptr;
+    engine::Node* phases = nullptr;
+    engine::SoundSource* certo = nullptr;
+    engine::SoundSource* erro = nullptr;
+    engine::SoundSource* vitoria = nullptr;
+
+protected:
+    // Hides the activity's working panels for the end view.
+    virtual void hideWorkingPanels() {}
+
+    // Shows or hides phase screen k (nothing for an index out of range).
+    void showPhase(int k, bool visible);
+    engine::Node* phaseScreen(int k) const;
+    // Child `index` of the current phase screen, logged when the design lacks it.
+    engine::Node* phaseChild(int index) const;
+};
+
+// How one activity of groups 1 and 2 runs the shared steps.
 struct FrameSetup {
-    char slot = 'A';               // its checkpoint slot in the learner state
-    std::string menu;              // the group menu its menu button returns to
     int lastPhase = 0;             // index of its last phase
     double phaseChangeWait = 1.5;  // from NovaFase to the next phase screen
     double endWait = 1.5;          // from NovaFase after the last phase to the end view
     bool feedbackLog = true;       // writes "acertou 10" / "errou"
 };
 
-// The design names of the frame's objects where activities name them differently.
-struct FrameNames {
-    std::string phases = "grpTelas";        // container of the phase screens ("" when none)
-    std::string scoreboard = "placar_inteiro";
-    std::string wrongSound = "erro";
-};
-
-// What every checkpoint activity shares: score and phase, feedback badges, the badge
-// reset, the phase change, the end view, storing the result once per visit and the
-// way back to the group menu. An activity adds its content and its own steps.
-class CheckpointFrame : public engine::Component {
+// The frame of the checkpoint activities of groups 1 and 2: the answer table, a wrong
+// answer that keeps the learner in the phase, and the phase change that moves `fase`
+// on at once and shows the next phase screen after its wait.
+class CheckpointFrame : public CheckpointBase {
 public:
-    CheckpointFrame(record::DataModel& learner, FrameSetup setup) : learner_(learner), setup_(std::move(setup)) {}
+    CheckpointFrame(record::DataModel& learner, const activity::ActivityInfo& info, FrameSetup setup)
+        : CheckpointBase(learner, info, {.first = 0, .last = setup.lastPhase, .atEnd = activity::PhaseCursor::AtEnd::OnePastLast}),
+          setup_(setup) {}
 
     // Starts the stopwatch, loads the first answer, then the activity's own set-up.
     void opened() override;
@@ -43,32 +76,9 @@ public:
     void Acertou(engine::SoundSource* sound = nullptr);
     // Wrong answer: `erro`, the -10 badge, the score, the badge reset.
     void Errou();
-    // Advances `fase` at once; then the next phase screen or the end, after their waits.
+    // Leaves the phase being played: `fase` moves on at once, then the next phase screen
+    // or the end follows after its wait. Refused (logged) while a change-over runs.
     void NovaFase();
-    // The end view: `vitoria`, the play area hidden, the scoreboard centred, the result
-    // stored unless this visit stored it already. `lastShown` is the phase screen to hide.
-    void showEnd(int lastShown);
-    // The finish rule for the activity's slot.
-    void SaveDados();
-    // Bound to the menu button.
-    void gotoMenu();
-
-    int32_t score = 0;
-    int32_t fase = 0;
-    bool GameSaved = false;
-    std::string resposta;
-    std::string respostabtn;
-    record::FunctionsClass* Functions = nullptr;
-    engine::Animator* animplus = nullptr;
-    engine::Node* plus10 = nullptr;
-    engine::Node* minus10 = nullptr;
-    engine::Node* placar = nullptr;
-    engine::Node* scoreboard = nullptr;
-    engine::Node* loading = nullptr;
-    engine::Node* phases = nullptr;
-    engine::SoundSource* certo = nullptr;
-    engine::SoundSource* erro = nullptr;
-    engine::SoundSource* vitoria = nullptr;
 
     const FrameSetup& setup() const { return setup_; }
 
@@ -79,45 +89,25 @@ protected:
     virtual void setUp() {}
     // The activity's own steps once the next phase screen shows.
     virtual void phaseShown() {}
-    // Hides the activity's working panels for the end view.
-    virtual void hideWorkingPanels() {}
-    // Runs after every badge reset (activities that advance from there).
-    virtual void afterBadgeReset() {}
 
-    // Shows or hides phase screen k (nothing for an index out of range).
-    void showPhase(int k, bool visible);
-    engine::Node* phaseScreen(int k) const;
-    // Child `index` of the current phase screen, logged when the design lacks it.
-    engine::Node* phaseChild(int index) const;
-    // Shows `badge`, makes it `animplus` with "anima" 1, adds `points`, starts the reset.
-    void feedback(engine::Node* badge, int points);
-    void setAnima(engine::Animator* animator, int value);
-    void showScore();
-
-    engine::Routine WaitAndGo();
     engine::Routine ProximaFase();
     engine::Routine Fim();
 
-    record::DataModel& learner_;
+private:
     FrameSetup setup_;
 };
 
 // Declares a checkpoint activity with the frame's fields and operations; the activity
 // adds its own to the definition it gets back.
 template <class C>
-engine::ComponentDef<C> defineActivity(engine::ComponentRegistry& registry, const std::string& name,
-                                       record::DataModel& learner, const FrameNames& names = {}) {
-    auto def = registry.define<C>(name, [&learner] { return std::make_unique<C>(learner); });
-    def.template ref<record::FunctionsClass>("Functions", "FunctionsClass", &C::Functions)
-        .object("plus10", &C::plus10)
-        .object("minus10", &C::minus10)
-        .object("placar", &C::placar)
-        .object(names.scoreboard, &C::scoreboard)
-        .object("loading", &C::loading)
+engine::ComponentDef<C> defineActivity(engine::ComponentRegistry& registry, record::DataModel& learner,
+                                       const activity::ActivityInfo& info, const FrameNames& names = {}) {
+    auto def = activity::defineComponent<C>(registry, learner, info);
+    C::defineShared(def);
+    def.object(names.scoreboard, &C::scoreboard)
         .sound("certo", &C::certo)
         .sound(names.wrongSound, &C::erro)
-        .sound("vitoria", &C::vitoria)
-        .op("gotoMenu", &C::gotoMenu);
+        .sound("vitoria", &C::vitoria);
     if (!names.phases.empty()) def.object(names.phases, &C::phases);
     return def;
 }

@@ -1,8 +1,68 @@
 #include "engine/component.h"
 
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 
 namespace engine {
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, int& out) {
+    if (!j.is_number_integer()) return "expected a whole number";
+    auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return "expected a whole number that fits 32 bits";
+    out = int(v);
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return "expected a number";
+    out = j.get<float>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, double& out) {
+    if (!j.is_number()) return "expected a number";
+    out = j.get<double>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return "expected true or false";
+    out = j.get<bool>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return "expected a text";
+    out = j.get<std::string>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [a, b]";
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, std::vector<int>& out) {
+    if (!j.is_array()) return "expected a list of whole numbers";
+    std::vector<int> read(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+        if (auto e = readDesignValue(j[i], read[i])) return "entry " + std::to_string(i) + ": " + *e;
+    out = std::move(read);
+    return std::nullopt;
+}
+
+std::optional<std::string> readDesignValue(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (!j.is_array()) return "expected a list of texts";
+    std::vector<std::string> read(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+        if (auto e = readDesignValue(j[i], read[i])) return "entry " + std::to_string(i) + ": " + *e;
+    out = std::move(read);
+    return std::nullopt;
+}
 
 const char* argKindName(ArgKind k) {
     switch (k) {

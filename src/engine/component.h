@@ -13,6 +13,17 @@
 
 namespace engine {
 
+// Reads a value a design gives into a field of that type; returns an error text. A
+// pair of numbers [a, b] fills a Vec2.
+std::optional<std::string> readDesignValue(const nlohmann::json& j, int& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, float& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, double& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, bool& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, std::string& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, Vec2& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, std::vector<int>& out);
+std::optional<std::string> readDesignValue(const nlohmann::json& j, std::vector<std::string>& out);
+
 class Engine;
 class Screen;
 
@@ -150,6 +161,29 @@ public:
         Field f{name, Field::Kind::Value, false, {}, nullptr, nullptr};
         f.assignValue = [parse](Component& c, const nlohmann::json& j) { return parse(static_cast<C&>(c), j); };
         t_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A typed value the design may set, read straight into `member` (a number, flag,
+    // text, pair of numbers, or list of numbers or texts).
+    template <class T>
+    ComponentDef& value(const std::string& name, T C::*member) {
+        return value(name, std::function<std::optional<std::string>(C&, const nlohmann::json&)>(
+                               [member](C& c, const nlohmann::json& j) { return readDesignValue(j, c.*member); }));
+    }
+    // Numbered sound sources PREFIX1 .. PREFIXcount, bound into one list in number
+    // order (entry k is PREFIX(k+1)); once any is bound the list has `count` entries,
+    // nullptr for an optional one the design lacks.
+    ComponentDef& sounds(const std::string& prefix, int count, std::vector<SoundSource*> C::*member,
+                         bool required = true) {
+        for (int k = 0; k < count; ++k) {
+            Field f{prefix + std::to_string(k + 1), Field::Kind::Sound, required, {}, nullptr, nullptr};
+            f.assign = [member, k, count](Component& c, void* p) {
+                std::vector<SoundSource*>& list = static_cast<C&>(c).*member;
+                if (int(list.size()) < count) list.resize(size_t(count), nullptr);
+                list[size_t(k)] = static_cast<SoundSource*>(p);
+            };
+            t_.fields.push_back(std::move(f));
+        }
         return *this;
     }
 

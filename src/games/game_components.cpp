@@ -23,10 +23,9 @@ public:
 
 }  // namespace
 
-void registerGameComponents(engine::ComponentRegistry& registry, record::DataModel& learner) {
+void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.define<GameClipButton>("GameClipButton", [] { return std::make_unique<GameClipButton>(); })
         .op("PlayClip", &GameClipButton::PlayClip);
-    registerJogo4(registry, learner);
 }
 
 }  // namespace games

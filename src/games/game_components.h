@@ -1,4 +1,5 @@
 #pragma once
+#include "activity/activity_info.h"
 #include "engine/component.h"
 
 namespace record {
@@ -7,10 +8,11 @@ struct DataModel;
 
 namespace games {
 
-// Registers the component types of the games: the shared ones and every game built so far.
-void registerGameComponents(engine::ComponentRegistry& registry, record::DataModel& learner);
+// Registers the component types that the game screens share.
+void registerGameComponents(engine::ComponentRegistry& registry);
 
-// Each game registers itself from its own file: the rising numbers game (jogo4_app.cpp).
-void registerJogo4(engine::ComponentRegistry& registry, record::DataModel& learner);
+// Each game registers itself from its own file; the activity list (app/activity_list.cpp)
+// names the function with the game's screen, slot and menu.
+void registerJogo4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace games

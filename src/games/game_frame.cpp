@@ -1,26 +1,9 @@
 #include "games/game_frame.h"
 
+#include "activity/tiles.h"
 #include "engine/engine.h"
-#include "engine/text.h"
-#include "record/functions_class.h"
-#include "record/learner.h"
 
 namespace games {
-
-std::vector<std::string> utf8Characters(const std::string& text) {
-    std::vector<std::string> out;
-    size_t n = engine::utf8Length(text);
-    std::string before;
-    for (size_t i = 1; i <= n; ++i) {
-        std::string upto = engine::utf8Prefix(text, i);
-        out.push_back(upto.substr(before.size()));
-        before = std::move(upto);
-    }
-    return out;
-}
-
-GameFrame::GameFrame(record::DataModel& learner, char slot, int32_t firstPhase, int32_t lastPhase)
-    : fase(firstPhase), learner_(learner), slot_(slot), lastPhase_(lastPhase) {}
 
 void GameFrame::opened() {
     if (Functions) Functions->ChangeTimer();
@@ -44,43 +27,22 @@ void GameFrame::Errou() { feedback(false); }
 
 void GameFrame::feedback(bool right) {
     if (logsFeedback()) log(right ? "acertou" : "errou");
-    if (feedbackSound()) engine().sound().play(right ? certo : errado);
-    engine::Node* badge = right ? plus10 : minus10;
-    badge->setActive(true);
-    if (!badge->animator) badge->animator = std::make_unique<engine::Animator>();
-    animplus = badge->animator.get();
-    animplus->params["anima"] = 1;
-    animplus->changedAt = engine().time();
-    score += right ? 10 : -10;
-    placar->setText(std::to_string(score));
-    startRoutine(badgeReset(right, fase));
+    answerFeedback(right, feedbackSound() ? (right ? certo : errado) : nullptr);
 }
 
-engine::Routine GameFrame::badgeReset(bool right, int32_t answeredPhase) {
-    co_await engine::seconds(1);
-    log("VOLTA...");
-    if (animplus) {
-        animplus->params["anima"] = 0;
-        animplus->changedAt = engine().time();
-    }
-    plus10->setActive(false);
-    minus10->setActive(false);
-    afterBadgeReset(right, answeredPhase);
-}
+// --- phases, end --------------------------------------------------------------
 
-// --- phases, end, return --------------------------------------------------------
-
-void GameFrame::ProximaEtapa() {
-    if (fase >= lastPhase_) {
-        finish();
-        return;
+void GameFrame::moveOnFrom(int32_t phase) {
+    switch (cursor_.leave(phase)) {
+        case activity::PhaseCursor::Step::Refused: log(cursor_.refusal()); return;
+        case activity::PhaseCursor::Step::ToEnd: finish(); return;
+        case activity::PhaseCursor::Step::ToNext: break;
     }
-    leavingPhase();
-    show(currentPhase(), false);
-    ++fase;
+    leavingPhase(phase);
+    show(phaseScreen(phase), false);
     show(currentPhase(), true);
-    id_letra = 0;
-    resposta.clear();
+    typed().clear();
+    cursor_.arrive();
 }
 
 void GameFrame::hideAtEnd() {
@@ -93,29 +55,22 @@ void GameFrame::finish() {
     log("FIM!");
     engine().sound().play(vitoria);
     show(screenHiddenAtEnd(), false);
-    engine::Vec2 at = placar_inteiro->worldPosition();
-    placar_inteiro->setWorldPosition({at.x, float(int(engine::kCanvasHeight) / 2)});
+    if (placar_inteiro) {
+        engine::Vec2 at = placar_inteiro->worldPosition();
+        placar_inteiro->setWorldPosition({at.x, float(int(engine::kCanvasHeight) / 2)});
+    }
     hideAtEnd();
     log("Limpei tudo na fase=" + std::to_string(fase));
-    if (!record::finishActivity(learner_, *Functions, record::Family::Game, slot_, score))
-        log("the result of game slot " + std::string(1, slot_) + " is kept in memory: the learner file was not written");
-}
-
-void GameFrame::gotoMenu() {
-    show(loading, true);
-    engine().open("menu_jogos");
-    // Runs only if this screen is still open a frame later, i.e. the menu did not open:
-    // the indicator then stops covering the game.
-    screen().scheduler().after(0, [this] { show(loading, false); });
+    storeResult();
 }
 
 // --- letter keyboard --------------------------------------------------------------
 
-engine::Node* GameFrame::letterSlots() const {
+activity::LetterSlots GameFrame::letterSlots() const {
     engine::Node* phase = currentPhase();
     engine::Node* slots = phase ? phase->child(1) : nullptr;
     if (phase && !slots) log("phase screen " + std::to_string(fase) + " has no letter slots (child 1)");
-    return slots;
+    return activity::LetterSlots(slots);
 }
 
 void GameFrame::ClickLetra() {
@@ -126,14 +81,7 @@ void GameFrame::ClickLetra() {
     }
     const std::string& letter = key->name();
     log("-->" + letter);
-    engine::Node* slots = letterSlots();
-    if (!slots || id_letra >= slots->childCount()) return;
-    resposta += letter;
-    log("RESPOSTA=>" + resposta);
-    engine::Node* slot = slots->child(id_letra);
-    slot->setActive(true);
-    slot->setText(letter);
-    ++id_letra;
+    if (typed().type(letter, letterSlots())) log("RESPOSTA=>" + resposta);
 }
 
 void GameFrame::judgeWord(const std::string& expected, engine::SoundSource* clip) {
@@ -144,17 +92,10 @@ void GameFrame::judgeWord(const std::string& expected, engine::SoundSource* clip
         return;
     }
     log("ERRADO!");
-    if (engine::Node* slots = letterSlots()) {
-        std::vector<std::string> letters = utf8Characters(expected);
-        if (int(letters.size()) != slots->childCount())
-            log("phase " + std::to_string(fase) + " has " + std::to_string(slots->childCount()) +
-                " letter slots for the " + std::to_string(letters.size()) + " letters of " + expected);
-        for (int i = 0; i < slots->childCount(); ++i) {
-            engine::Node* slot = slots->child(i);
-            slot->setActive(true);
-            slot->setText(i < int(letters.size()) ? letters[size_t(i)] : std::string());
-        }
-    }
+    activity::LetterSlots slots = letterSlots();
+    if (slots.exists() && !slots.showWord(expected))
+        log("phase " + std::to_string(fase) + " has " + std::to_string(slots.count()) + " letter slots for the " +
+            std::to_string(activity::utf8Characters(expected).size()) + " letters of " + expected);
     Errou();
 }
 
@@ -167,36 +108,18 @@ void GameFrame::tapTile(const std::string& areaName, engine::Node* origem, engin
         return;
     }
     engine::Node* parent = tile->parent();
-    std::string parentName = parent ? parent->name() : std::string("(none)");
-    log("CLICOU " + tile->name() + " parent: " + parentName);
-    tile->catchesPointer = false;
-    if (origem && destino) {
-        if (parent && parent->name() == areaName) {
-            log("joga para Destino");
-            tile->setParent(destino);
-        } else {
-            log("volta para origem");
-            tile->setParent(origem);
-        }
+    log("CLICOU " + tile->name() + " parent: " + (parent ? parent->name() : std::string("(none)")));
+    switch (activity::tiles::tap(*tile, areaName, origem, destino)) {
+        case activity::tiles::Move::ToAnswerRow: log("joga para Destino"); break;
+        case activity::tiles::Move::BackToArea: log("volta para origem"); break;
+        case activity::tiles::Move::NotMoved: break;
     }
-    tile->catchesPointer = true;
 }
 
-std::string GameFrame::readOrder(const engine::Node& row) {
-    std::string order;
-    for (int i = 0; i < row.childCount(); ++i) {
-        const std::string& name = row.child(i)->name();
-        if (engine::utf8Length(name) <= 1) order += name;
-    }
-    return order;
-}
+std::string GameFrame::readOrder(const engine::Node& row) { return activity::tiles::readOrder(row); }
 
 void GameFrame::returnTiles(engine::Node& row, engine::Node& area) {
-    for (int i = row.childCount() - 1; i >= 0; --i) {
-        engine::Node* tile = row.child(i);
-        log("moving object: " + tile->name());
-        tile->setParent(&area);
-    }
+    activity::tiles::returnAll(row, area, [this](engine::Node& tile) { log("moving object: " + tile.name()); });
 }
 
 }  // namespace games

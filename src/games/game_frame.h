@@ -3,69 +3,67 @@
 #include <string>
 #include <vector>
 
+#include "activity/letters.h"
+#include "activity/scored_activity.h"
 #include "engine/component.h"
-#include "record/data_model.h"
-#include "record/functions_class.h"
 
 namespace games {
+
+// The phases of one game, as `fase` counts them.
+struct GameSetup {
+    int32_t firstPhase = 1;
+    int32_t lastPhase = 1;
+};
+
+// Whether a game types words on the letter keyboard (`teclado`, `fundo_teclado`,
+// `ClickLetra`).
+enum class Keyboard { None, Letters };
 
 // What the eight games share: the phase screens under `telas`, the running score with
 // its label and badges, the one-second badge reset, the phase change, the end that
 // stores the result in the game's slot, and the way back to the games menu. A game
 // adds its content and its own steps through the hooks below.
-class GameFrame : public engine::Component {
+class GameFrame : public activity::ScoredActivity {
 public:
-    GameFrame(record::DataModel& learner, char slot, int32_t firstPhase, int32_t lastPhase);
+    GameFrame(record::DataModel& learner, const activity::ActivityInfo& info, GameSetup setup)
+        : ScoredActivity(learner, info, {.first = setup.firstPhase, .last = setup.lastPhase}) {}
 
     void opened() override;  // starts the stopwatch, then the game's set-up
 
     void Acertou();  // right-answer feedback (+10)
     void Errou();    // wrong-answer feedback (-10)
-    // The phase change, or the end when called in the last phase.
-    virtual void ProximaEtapa();
-    void gotoMenu();
+    // The phase change, or the end when called in the last phase; each phase is left
+    // once (a second call in the last phase ends nothing more).
+    void ProximaEtapa() { moveOnFrom(fase); }
 
     // Letter keyboard: a key types its own name into the next letter slot.
     virtual void ClickLetra();
 
     // Set by the screen design.
     engine::Node* telas = nullptr;
-    engine::Node* plus10 = nullptr;
-    engine::Node* minus10 = nullptr;
-    engine::Node* placar = nullptr;
     engine::Node* placar_inteiro = nullptr;
     engine::Node* title = nullptr;
-    engine::Node* loading = nullptr;
     engine::SoundSource* certo = nullptr;
     engine::SoundSource* errado = nullptr;
     engine::SoundSource* vitoria = nullptr;
-    record::FunctionsClass* Functions = nullptr;
     // Keyboard games only.
     engine::Node* teclado = nullptr;
     engine::Node* fundo_teclado = nullptr;
 
-    int32_t fase;
-    int32_t score = 0;
-    engine::Animator* animplus = nullptr;  // the badge shown last
-    std::string resposta;                  // letters typed in the current word
-    int32_t id_letra = 0;                  // how many letters are typed
+    std::string resposta;  // letters typed in the current word
+    int32_t id_letra = 0;  // how many letters are typed
 
     // Declares the frame's fields and operations on a game's component type.
     template <class C>
-    static void defineFrame(engine::ComponentDef<C>& def, bool keyboard) {
+    static void defineFrame(engine::ComponentDef<C>& def, Keyboard keyboard) {
+        C::defineShared(def);
         def.object("telas", &C::telas)
-            .object("plus10", &C::plus10)
-            .object("minus10", &C::minus10)
-            .object("placar", &C::placar)
             .object("placar_inteiro", &C::placar_inteiro)
             .object("title", &C::title)
-            .object("loading", &C::loading)
             .sound("certo", &C::certo)
             .sound("errado", &C::errado)
-            .sound("vitoria", &C::vitoria)
-            .template ref<record::FunctionsClass>("Functions", "FunctionsClass", &C::Functions)
-            .op("gotoMenu", &C::gotoMenu);
-        if (keyboard) {
+            .sound("vitoria", &C::vitoria);
+        if (keyboard == Keyboard::Letters) {
             // Not every keyboard game has a background behind its keys.
             def.object("teclado", &C::teclado)
                 .object("fundo_teclado", &C::fundo_teclado, false)
@@ -79,24 +77,27 @@ protected:
     // Whether the feedback of an answer plays `certo` / `errado` (and logs it).
     virtual bool feedbackSound() const { return true; }
     virtual bool logsFeedback() const { return false; }
-    // What follows the badge reset; `answeredPhase` is the phase the answer was given in.
-    virtual void afterBadgeReset(bool /*right*/, int32_t /*answeredPhase*/) {}
-    // The game's own steps of a phase change, before the phase screens are switched.
-    virtual void leavingPhase() {}
+    // The game's own steps of a phase change from phase `from`, before the phase
+    // screens are switched.
+    virtual void leavingPhase(int32_t /*from*/) {}
     // What the end hides besides the phase screen: `title`, and `teclado` with
     // `fundo_teclado` in the keyboard games.
     virtual void hideAtEnd();
     // The screen the end hides: the current phase screen, unless a game nests its phases.
     virtual engine::Node* screenHiddenAtEnd() const { return currentPhase(); }
 
+    // Leaves `phase` when it is still the phase being played: the next phase screen,
+    // or the end after the last phase. A later call for the same phase (a second
+    // answer's badge reset, say) leaves nothing, so no phase is skipped unseen.
+    void moveOnFrom(int32_t phase);
+
     engine::Node* phaseScreen(int32_t k) const;  // child k of `telas`, logged when missing
     engine::Node* currentPhase() const { return phaseScreen(fase); }
     void show(engine::Node* n, bool visible) const;
-    // The end: scoreboard to the middle, result stored by the finish rule.
-    void finish();
 
     // Letter keyboard: the letter slots of the current phase (children of its child 1).
-    engine::Node* letterSlots() const;
+    activity::LetterSlots letterSlots() const;
+    activity::TypedWord typed() { return {resposta, id_letra}; }
     // Plays `clip` (when given), then judges `resposta` against `expected`; a wrong word
     // is shown corrected in the slots.
     void judgeWord(const std::string& expected, engine::SoundSource* clip);
@@ -110,16 +111,19 @@ protected:
     // Moves every child of the answer row, last first, back under the tile area.
     void returnTiles(engine::Node& row, engine::Node& area);
 
-    record::DataModel& learner_;
-
 private:
     void feedback(bool right);
-    engine::Routine badgeReset(bool right, int32_t answeredPhase);
-    char slot_;
-    int32_t lastPhase_;
+    // The end: scoreboard to the middle, result stored by the finish rule.
+    void finish();
 };
 
-// The characters of a UTF-8 text, one per entry.
-std::vector<std::string> utf8Characters(const std::string& text);
+// Declares a game: its type under the list's component name, with the frame's fields.
+template <class C>
+engine::ComponentDef<C> defineGame(engine::ComponentRegistry& registry, record::DataModel& learner,
+                                   const activity::ActivityInfo& info, Keyboard keyboard) {
+    auto def = activity::defineComponent<C>(registry, learner, info);
+    GameFrame::defineFrame(def, keyboard);
+    return def;
+}
 
 }  // namespace games

@@ -1,7 +1,5 @@
 // The rising numbers game: eight phases in which a group of numbers rises and the learner
 // taps the one asked for, then eight phases that complete number words on the keyboard.
-#include <nlohmann/json.hpp>
-
 #include "engine/engine.h"
 #include "games/game_components.h"
 #include "games/game_frame.h"
@@ -18,7 +16,8 @@ constexpr int32_t kFirstTypingPhase = 9;
 
 class jogo4_app : public GameFrame {
 public:
-    explicit jogo4_app(record::DataModel& learner) : GameFrame(learner, 'D', 1, 16) {}
+    jogo4_app(record::DataModel& learner, const activity::ActivityInfo& info)
+        : GameFrame(learner, info, {.firstPhase = 1, .lastPhase = 16}) {}
 
     // The rise: a fixed step per frame, not scaled by the frame time.
     void update(float) override {
@@ -55,28 +54,26 @@ public:
     bool sobe_resposta = false;
     std::vector<std::string> Respostas1 = {"EVENTYIVE", "ORTYIX",  "IFTYIVE",  "INETY",
                                            "IGHTYNE",   "IXTYOUR", "NEUNDRED", "IFTYHREE"};
-    engine::SoundSource* som1 = nullptr;
-    engine::SoundSource* som2 = nullptr;
-    engine::SoundSource* som3 = nullptr;
-    engine::SoundSource* som4 = nullptr;
-    engine::SoundSource* som5 = nullptr;
-    engine::SoundSource* som6 = nullptr;
-    engine::SoundSource* som7 = nullptr;
-    engine::SoundSource* som8 = nullptr;
+    std::vector<engine::SoundSource*> som;  // som1 .. som8: the number clips of phases 9 to 16
 
 protected:
     bool feedbackSound() const override { return fase <= kLastRisingPhase; }
     bool logsFeedback() const override { return true; }
-    // WaitAndGo1: the next phase after every answer.
+    // WaitAndGo1: the next phase after every answer. A phase is left once: by the group
+    // passing the line or by the first answer's badge reset, whichever comes first; a
+    // later reset of the same phase (a second tap, or a second check in phase 16)
+    // leaves nothing, so no phase is skipped unseen and the end stores the result once.
     void afterBadgeReset(bool, int32_t answeredPhase) override { moveOnFrom(answeredPhase); }
 
-    void leavingPhase() override {
-        if (fase > kLastRisingPhase - 1) {
+    void leavingPhase(int32_t from) override {
+        if (from > kLastRisingPhase - 1) {
             sobe_resposta = false;
             show(teclado, true);
             show(fundo_teclado, true);
-            show(title->child(1), false);
-            show(title->child(2), true);
+            if (title) {
+                show(title->child(1), false);
+                show(title->child(2), true);
+            }
         } else {
             sobe_resposta = true;  // the next group rises from the moment it shows
         }
@@ -99,47 +96,17 @@ private:
         else Errou();
     }
 
-    // Each phase is left once: by the group passing the line or by the first answer's
-    // badge reset, whichever comes first. A later reset of the same phase (a second tap,
-    // or an answer whose group has meanwhile passed the line) leaves nothing, so no
-    // phase is skipped unseen and the end stores the result once.
-    void moveOnFrom(int32_t phase) {
-        if (phase != fase || phase <= leftPhase_) {
-            log("phase " + std::to_string(phase) + " is already left");
-            return;
-        }
-        leftPhase_ = phase;
-        ProximaEtapa();
-    }
-
-    engine::SoundSource* numberClip(int32_t k) const {
-        engine::SoundSource* clips[] = {som1, som2, som3, som4, som5, som6, som7, som8};
-        return clips[k];
-    }
-
-    int32_t leftPhase_ = 0;
+    engine::SoundSource* numberClip(int32_t k) const { return k < int32_t(som.size()) ? som[size_t(k)] : nullptr; }
 };
 
-void registerJogo4(engine::ComponentRegistry& registry, record::DataModel& learner) {
-    auto def = registry.define<jogo4_app>("jogo4_app", [&learner] { return std::make_unique<jogo4_app>(learner); });
-    GameFrame::defineFrame(def, true);
-    def.op("SobeResposta", &jogo4_app::SobeResposta)
+void registerJogo4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+    defineGame<jogo4_app>(registry, learner, info, Keyboard::Letters)
+        .op("SobeResposta", &jogo4_app::SobeResposta)
         .op("RespostaCerta", &jogo4_app::RespostaCerta)
         .op("RespostaErrada", &jogo4_app::RespostaErrada)
         .op("CheckResposta", &jogo4_app::CheckResposta)
-        .sound("som1", &jogo4_app::som1)
-        .sound("som2", &jogo4_app::som2)
-        .sound("som3", &jogo4_app::som3)
-        .sound("som4", &jogo4_app::som4)
-        .sound("som5", &jogo4_app::som5)
-        .sound("som6", &jogo4_app::som6)
-        .sound("som7", &jogo4_app::som7)
-        .sound("som8", &jogo4_app::som8)
-        .value("velocidade_subida", [](jogo4_app& c, const nlohmann::json& j) -> std::optional<std::string> {
-            if (!j.is_number()) return "expected a number of pixels per frame";
-            c.velocidade_subida = j.get<float>();
-            return std::nullopt;
-        });
+        .sounds("som", 8, &jogo4_app::som)
+        .value("velocidade_subida", &jogo4_app::velocidade_subida);
 }
 
 }  // namespace games

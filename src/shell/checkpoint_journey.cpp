@@ -1,11 +1,14 @@
 #include "shell/checkpoint_journey.h"
 
+#include "activity/loading.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
 #include "record/learner.h"
 
 namespace shell {
+
+using activity::openBehindLoading;
 
 namespace {
 const char* boolText(bool b) { return b ? "True" : "False"; }
@@ -52,14 +55,14 @@ void checkpoint_intro::opened() {
 
 void checkpoint_intro::click(int group) {
     log("Click" + std::to_string(group));
-    openWithLoading(loading, "checkpoint_menu" + std::to_string(group));
+    openBehindLoading(*this, loading, "checkpoint_menu" + std::to_string(group));
 }
 
 void checkpoint_intro::Click1() { click(1); }
 void checkpoint_intro::Click2() { click(2); }
 void checkpoint_intro::Click3() { click(3); }
 void checkpoint_intro::Click4() { click(4); }
-void checkpoint_intro::gotoMenu() { openWithLoading(loading, "menu"); }
+void checkpoint_intro::gotoMenu() { openBehindLoading(*this, loading, "menu"); }
 
 // --- checkpoint menus ---------------------------------------------------------------
 
@@ -91,7 +94,7 @@ void CheckpointMenu::Click5() {
     pick(5);
 }
 
-void CheckpointMenu::gotoMenu() { openWithLoading(loading, "checkpoint_intro"); }
+void CheckpointMenu::gotoMenu() { openBehindLoading(*this, loading, "checkpoint_intro"); }
 
 void CheckpointMenu::updateDataModel() {
     log("Salvar data model...");

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/menus.h"
+#include "engine/component.h"
 
 namespace record {
 class FunctionsClass;
@@ -40,7 +40,7 @@ bool& learnerVisitFlag(record::DataModel& learner, int group, int k);
 std::string visitCountText(int32_t count);
 
 // The checkpoint introduction: the visit count and the four checkpoint groups.
-class checkpoint_intro : public OpeningComponent {
+class checkpoint_intro : public engine::Component {
 public:
     checkpoint_intro(record::DataModel& learner, CheckpointJourney& journey) : learner_(learner), journey_(journey) {}
     void opened() override;
@@ -62,7 +62,7 @@ private:
 
 // A checkpoint group menu: five activities ("planets"); a pick marks a first visit,
 // saves, and sends the ship off to the activity's screen three seconds later.
-class CheckpointMenu : public OpeningComponent {
+class CheckpointMenu : public engine::Component {
 public:
     void opened() override;
 

@@ -1,5 +1,6 @@
 #include "shell/login.h"
 
+#include "activity/loading.h"
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "record/data_model.h"
@@ -66,8 +67,7 @@ bool login::BuildUserData() {
         log("<tessel>the learner file of '" + txt_email + "' could not be written; the login stays");
         return false;
     }
-    // Only runs if the main menu did not open.
-    screen().scheduler().after(0, [this] { show(loading, false); });
+    activity::hideLoadingIfStillHere(*this, loading);
     return true;
 }
 

@@ -5,20 +5,8 @@
 
 namespace shell {
 
-// A component whose operations open other screens: each shows the screen's loading
-// indicator first. When the screen cannot open (not built yet, or a broken design),
-// the engine keeps the current screen, and the indicator is hidden again on the next
-// frame so that the screen stays usable.
-class OpeningComponent : public engine::Component {
-protected:
-    void openWithLoading(engine::Node* loading, const std::string& screen);
-
-private:
-    engine::Routine HideLoadingIfStillHere(engine::Node* loading);
-};
-
 // The main menu: the checkpoint journey, the games, the AR activities and the settings.
-class menu : public OpeningComponent {
+class menu : public engine::Component {
 public:
     void gotoGames();
     void gotoAR();
@@ -30,7 +18,7 @@ public:
 };
 
 // The games menu: the eight games and the way back to the main menu.
-class menu_jogos : public OpeningComponent {
+class menu_jogos : public engine::Component {
 public:
     void back_menu();
     void gotoGame1();
@@ -49,7 +37,7 @@ private:
 };
 
 // The AR menu: the three AR activities, an information panel and the way back.
-class menuAr : public OpeningComponent {
+class menuAr : public engine::Component {
 public:
     void gotomenu();
     void gotoAR();  // opens this menu again

@@ -1,5 +1,6 @@
 #include "shell/select_users.h"
 
+#include "activity/loading.h"
 #include "engine/engine.h"
 #include "engine/text.h"
 #include "record/data_model.h"
@@ -8,14 +9,7 @@
 
 namespace shell {
 
-void openBehindLoading(engine::Component& self, engine::Node* loading, const std::string& screen) {
-    if (loading) loading->setActive(true);
-    self.engine().open(screen);
-    // Runs only if this screen is still open a frame later, i.e. the switch failed.
-    self.screen().scheduler().after(0, [loading] {
-        if (loading) loading->setActive(false);
-    });
-}
+using activity::openBehindLoading;
 
 std::string selectusers::buttonLabel(const std::string& entry, const std::string& partnerSuffix) {
     if (engine::utf8Length(entry) > 25) return engine::utf8Prefix(entry, 25) + "...";

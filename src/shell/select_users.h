@@ -11,11 +11,6 @@ struct DataModel;
 
 namespace shell {
 
-// Shows the loading indicator and opens `screen`. When the screen does not open (no
-// design yet, or a broken one) the engine stays here; the indicator is then hidden on
-// the next frame so that the screen does not stay blocked behind it.
-void openBehindLoading(engine::Component& self, engine::Node* loading, const std::string& screen);
-
 // The learner chooser: one big button per learner found on the device, a button for a
 // new learner and one straight to the main menu.
 class selectusers : public engine::Component {

@@ -1,11 +1,14 @@
 #include "shell/settings_screen.h"
 
+#include "activity/loading.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
 #include "record/learner.h"
 
 namespace shell {
+
+using activity::openBehindLoading;
 
 void Settings::opened() {
     if (app_version) app_version->setText("Marvindo 2 version: " + engine().version());
@@ -50,14 +53,14 @@ void Settings::OK_clicked() {
     }
     Functions->LimpaDados();
     log("<tessel>File deleted!");
-    openWithLoading(loading, "intro");
+    openBehindLoading(*this, loading, "intro");
 }
 
 void Settings::LogoutFnc() {
     Functions->LimpaDados();
-    openWithLoading(loading, "intro");
+    openBehindLoading(*this, loading, "intro");
 }
 
-void Settings::VoltaItens() { openWithLoading(loading, "menu"); }
+void Settings::VoltaItens() { openBehindLoading(*this, loading, "menu"); }
 
 }  // namespace shell

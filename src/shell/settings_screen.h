@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/menus.h"
+#include "engine/component.h"
 
 namespace record {
 class FunctionsClass;
@@ -12,7 +12,7 @@ namespace shell {
 
 // The settings screen: program version, current learner, logout, and the delete of the
 // learner's file after a confirmation.
-class Settings : public OpeningComponent {
+class Settings : public engine::Component {
 public:
     explicit Settings(record::DataModel& learner) : learner_(learner) {}
     void opened() override;

@@ -13,7 +13,7 @@ struct MoverTest : ::testing::Test {
     testing_support::TestEngine t{{"sky"}};
     void SetUp() override {
         record::registerRecordComponents(t.registry, learner);
-        ar::registerArComponents(t.registry, learner);
+        ar::registerArComponents(t.registry);
         t.addScreen("sky", R"({"root": {"children": [
           {"name": "folha", "anchor": "top", "pos": [0, -40], "size": [60, 60],
            "components": [{"type": "Mover", "values": {"speed": 600, "xPos": [-100, 100], "minYPos": -300}}]}]}})");

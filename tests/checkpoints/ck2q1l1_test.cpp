@@ -176,10 +176,13 @@ TEST_F(Ck2q1l1Test, EachRecordingAsksForThePictureOnTheRightButton) {
     engine::Node& phases = node("grpTelas");
     ASSERT_EQ(phases.childCount(), 13);
     ASSERT_EQ(node("botoes").childCount(), 13);
+    ASSERT_EQ(activity->audio.size(), 13u);
     for (int k = 0; k < 13; ++k) {
         SCOPED_TRACE("phase " + std::to_string(k));
         engine::Node& screen = *phases.child(k);
-        engine::SoundSource* recording = activity->*checkpoints::ck2q1l1::kRecordings[size_t(k)];
+        engine::SoundSource* recording = activity->audio[size_t(k)];
+        ASSERT_NE(recording, nullptr);
+        EXPECT_EQ(recording->field, "audio" + std::to_string(k + 1)) << "audio" << k + 1 << " is the recording of phase " << k;
         ASSERT_NE(recording, nullptr);
         ASSERT_EQ(recording->clip.kind, engine::Clip::Kind::Speech);
         std::set<std::string> asked = words(recording->clip.text);

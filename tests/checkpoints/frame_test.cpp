@@ -9,7 +9,6 @@
 #include "support/test_engine.h"
 
 using checkpoints::CheckpointFrame;
-using checkpoints::FrameSetup;
 using testing_support::TestEngine;
 
 namespace {
@@ -17,7 +16,8 @@ namespace {
 // Two phases; a right answer moves on, a wrong one stays. Slot B, menu "second".
 class two_phases : public CheckpointFrame {
 public:
-    explicit two_phases(record::DataModel& learner) : CheckpointFrame(learner, FrameSetup{'B', "second", 1}) {}
+    two_phases(record::DataModel& learner, const activity::ActivityInfo& info)
+        : CheckpointFrame(learner, info, {.lastPhase = 1}) {}
     void Right() {
         Acertou();
         NovaFase();
@@ -55,7 +55,9 @@ struct FrameTest : ::testing::Test {
     void SetUp() override {
         learner.matricula = std::string("4321");
         record::registerRecordComponents(t.registry, learner);
-        checkpoints::defineActivity<two_phases>(t.registry, "two_phases", learner)
+        const activity::ActivityInfo info{.screen = "first", .component = "two_phases",
+                                          .family = record::Family::Checkpoint, .slot = 'B', .menu = "second"};
+        checkpoints::defineActivity<two_phases>(t.registry, learner, info)
             .op("Right", &two_phases::Right)
             .op("Wrong", &two_phases::Wrong)
             .op("EndAgain", &two_phases::EndAgain);

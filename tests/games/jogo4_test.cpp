@@ -242,6 +242,27 @@ TEST_F(Jogo4, SecondTapDuringTheBadgeResetDoesNotSkipAPhase) {
     EXPECT_EQ(score(), "20") << "every tap is judged";
 }
 
+TEST_F(Jogo4, SecondCheckInTheLastPhaseFinishesOnce) {
+    s.more("tap comecar\n");
+    for (int k = 1; k <= 8; ++k) answer(k, true);
+    for (int k = 9; k <= 15; ++k) {
+        type(kExpected[size_t(k - 9)]);
+        check();
+    }
+    ASSERT_EQ(shownPhase(), 16);
+    type(kExpected[7]);
+    std::string out = s.more("tap verificar\nwait 0.5\ntap verificar\nwait 0.55\n");
+    EXPECT_EQ(score(), "170") << "both checks are judged";
+    int32_t seconds = learner().games_tempoD;
+    out += s.more("wait 0.6\n");  // the second check's badge reset is due now
+    auto logs = linesStartingWith(out, "log: ");
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "log: FIM!"), 1);
+    EXPECT_EQ(int(linesStartingWith(out, "log: VAMOS SALVAR OS DADOS!!").size()), 1) << "the result is stored once";
+    EXPECT_EQ(learner().games_tempoD, seconds);
+    EXPECT_EQ(learner().games_pontosD, 170) << "the score when the end ran, the second check included";
+    EXPECT_EQ(learner().games_feitas, 1);
+}
+
 TEST_F(Jogo4, WrongWordIsShownCorrectedAndTheGameMovesOn) {
     s.more("tap comecar\n");
     for (int k = 1; k <= 8; ++k) answer(k, true);

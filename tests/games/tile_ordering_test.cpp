@@ -10,7 +10,8 @@ namespace {
 // One ordering phase with the expected order "12".
 class TileGame : public games::GameFrame {
 public:
-    explicit TileGame(record::DataModel& learner) : GameFrame(learner, 'B', 0, 0) {}
+    TileGame(record::DataModel& learner, const activity::ActivityInfo& info)
+        : GameFrame(learner, info, {.firstPhase = 0, .lastPhase = 0}) {}
     void CLickPergunta() { tapTile("area", areaOrigem, areaDestino); }
     void BtnCheck() {
         OrdemResposta = readOrder(*areaDestino);
@@ -52,9 +53,10 @@ struct TileOrdering : ::testing::Test {
 
     void SetUp() override {
         record::registerRecordComponents(t.registry, learner);
-        auto def = t.registry.define<TileGame>("TileGame", [this] { return std::make_unique<TileGame>(learner); });
-        games::GameFrame::defineFrame(def, false);
-        def.op("CLickPergunta", &TileGame::CLickPergunta)
+        const activity::ActivityInfo info{.screen = "tiles", .component = "TileGame",
+                                          .family = record::Family::Game, .slot = 'B', .menu = "menu_jogos"};
+        games::defineGame<TileGame>(t.registry, learner, info, games::Keyboard::None)
+            .op("CLickPergunta", &TileGame::CLickPergunta)
             .op("BtnCheck", &TileGame::BtnCheck)
             .object("areaOrigem", &TileGame::areaOrigem)
             .object("areaDestino", &TileGame::areaDestino);
