@@ -40,7 +40,7 @@ const char* kUsage =
     "\n"
     "Script commands: start, open NAME, wait SECONDS, frames N, tap PATH,\n"
     "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
-    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE.\n"
+    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, help.\n"
     "'#' starts a comment.\n";
 
 int fail(const std::string& message) {
