@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         window.started = started;
         if (fixedClock) window.frameTime = frameTime;
         int rc = engine::runWindow(e, window);
-        if (rc != 0) return fail("cannot play in a window (see the log above); --headless runs without one");
+        if (rc != 0) return fail("cannot play in a window (see the line above); use --headless to run without one");
         return 0;
     }
     engine::Runner runner(program->engine(), std::cout, frameTime);
