@@ -40,7 +40,7 @@ const char* kUsage =
     "\n"
     "Script commands: start, open NAME, wait SECONDS, frames N, tap PATH,\n"
     "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
-    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE.\n"
+    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, help.\n"
     "'#' starts a comment.\n";
 
 int fail(const std::string& message) {
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         window.started = started;
         if (fixedClock) window.frameTime = frameTime;
         int rc = engine::runWindow(e, window);
-        if (rc != 0) return fail("cannot play in a window (see the log above); --headless runs without one");
+        if (rc != 0) return fail("cannot play in a window (see the line above); use --headless to run without one");
         return 0;
     }
     engine::Runner runner(program->engine(), std::cout, frameTime);

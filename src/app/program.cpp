@@ -51,18 +51,14 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, std::string&
 }
 
 void Program::addRunnerCommands(engine::Runner& runner) {
-    runner.addCommand("state", [this, &runner](const std::vector<std::string>&, const std::string&, std::string&) {
+    auto state = [this, &runner](const std::vector<std::string>&, const std::string&, std::string&) {
         // Identity texts come from file names and learner files, which need not be UTF-8.
         runner.out() << "state "
                      << record::learnerToJson(learner_).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                      << "\n";
         return true;
-    });
-    runner.addCommand("set", [this](const std::vector<std::string>& args, const std::string& rest, std::string& error) {
-        if (args.size() < 2) {
-            error = "usage: set FIELD VALUE";
-            return false;
-        }
+    };
+    auto set = [this](const std::vector<std::string>& args, const std::string& rest, std::string& error) {
         std::string text = rest.substr(rest.find(args[0]) + args[0].size());
         nlohmann::json value;
         try {
@@ -76,7 +72,9 @@ void Program::addRunnerCommands(engine::Runner& runner) {
             return false;
         }
         return true;
-    });
+    };
+    runner.addCommand({"state", "", 0, false, "print the learner state as JSON", state});
+    runner.addCommand({"set", "FIELD VALUE", 2, false, "change a field of the learner state to a JSON value", set});
 }
 
 }  // namespace app

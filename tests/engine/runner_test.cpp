@@ -53,4 +53,59 @@ TEST_F(RunnerTest, LogLinesAreInterleavedWithOutput) {
         << out.str();
 }
 
+// A wait runs whole frames, rounded up: a wait shorter than one frame still lets a frame
+// pass, and the rounding of times like 0.5 s (30.000000000000004 frames) does not add one.
+TEST_F(RunnerTest, AWaitRunsWholeFramesRoundedUp) {
+    struct Case {
+        const char* seconds;
+        uint64_t frames;
+    };
+    for (Case c : {Case{"0", 0}, Case{"0.01", 1}, Case{"0.02", 2}, Case{"0.5", 30}, Case{"1", 60}, Case{"3.2", 192}}) {
+        uint64_t before = t.engine().frameCount();
+        ASSERT_EQ(run(std::string("wait ") + c.seconds + "\n"), 0) << out.str();
+        EXPECT_EQ(t.engine().frameCount() - before, c.frames) << "wait " << c.seconds;
+    }
+}
+
+// Each command is one row of the runner's table: its usage line and its help come from it,
+// and a command added later joins the same table.
+TEST_F(RunnerTest, TheCommandTableGivesUsageAndHelp) {
+    engine::Runner r(t.engine(), out, 1.0 / 60);
+    r.addCommand({"echo", "WORD", 1, false, "print the word", [&r](const std::vector<std::string>& args,
+                                                                     const std::string&, std::string&) {
+                      r.out() << "echo " << args[0] << "\n";
+                      return true;
+                  }});
+    std::string error;
+    ASSERT_TRUE(r.execute("start", error)) << error;
+    EXPECT_FALSE(r.execute("echo", error));
+    EXPECT_EQ(error, "usage: echo WORD");
+    EXPECT_FALSE(r.execute("drag panel", error));
+    EXPECT_EQ(error, "usage: drag PATH TARGET_PATH");
+    EXPECT_TRUE(r.execute("echo hi", error)) << error;
+    EXPECT_TRUE(r.execute("help", error)) << error;
+    for (const auto& c : r.commands())
+        EXPECT_NE(out.str().find("help " + c.name), std::string::npos) << c.name << " is missing from help";
+    EXPECT_NE(out.str().find("echo hi\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("help echo WORD: print the word\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("help drag PATH TARGET_PATH: "), std::string::npos) << out.str();
+}
+
+// Commands that act on the screen are refused before any screen is open; the others run.
+TEST_F(RunnerTest, ScreenCommandsWaitForAScreen) {
+    engine::Runner r(t.engine(), out, 1.0 / 60);
+    std::string error;
+    for (const char* line : {"tap x", "tree", "drag a b", "type a b", "choose a 1", "call Tap", "nonsense"}) {
+        error.clear();
+        EXPECT_FALSE(r.execute(line, error)) << line;
+        EXPECT_EQ(error, "no screen is open (use start or open first)") << line;
+    }
+    EXPECT_TRUE(r.execute("screen", error));
+    EXPECT_TRUE(r.execute("frames 2", error));
+    EXPECT_EQ(out.str(), "screen (none) -1\n");
+    EXPECT_TRUE(r.execute("start", error)) << error;
+    EXPECT_FALSE(r.execute("nonsense", error));
+    EXPECT_EQ(error, "unknown command 'nonsense'");
+}
+
 }  // namespace

@@ -66,8 +66,8 @@ uint32_t OffscreenRenderer::pixel(int x, int y) const {
 void addScreenshotCommand(Runner& runner, Engine& engine, const std::string& imageDir) {
     // One renderer for the whole script, so its textures are made once.
     auto shared = std::make_shared<std::unique_ptr<OffscreenRenderer>>();
-    runner.addCommand("screenshot", [shared, &engine, imageDir](const std::vector<std::string>& args,
-                                                                const std::string&, std::string& error) {
+    auto shoot = [shared, &engine, imageDir](const std::vector<std::string>& args, const std::string&,
+                                             std::string& error) {
         if (args.size() != 1) {
             error = "usage: screenshot FILE";
             return false;
@@ -75,7 +75,8 @@ void addScreenshotCommand(Runner& runner, Engine& engine, const std::string& ima
         if (!*shared) *shared = std::make_unique<OffscreenRenderer>(engine.log(), imageDir);
         OffscreenRenderer& r = **shared;
         return r.render(engine, error) && r.savePng(args[0], error);
-    });
+    };
+    runner.addCommand({"screenshot", "FILE", 0, false, "write the screen as the window would show it to a PNG", shoot});
 }
 
 }  // namespace engine

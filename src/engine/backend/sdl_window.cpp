@@ -4,11 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 
 namespace engine {
 
@@ -29,6 +33,29 @@ bool saveWindow(SDL_Renderer* renderer, int w, int h, const std::string& file, L
     if (!ok) log.line("cannot write the window picture " + file + ": " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
+}
+
+// SDL falls back to drawing into memory when no display answers; a window nobody can see
+// would play on at full speed, so unless that driver was asked for, there is no window.
+bool noDisplay(Log& log) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver || (asked && *asked) || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+        return false;
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    std::string display = env("DISPLAY"), wayland = env("WAYLAND_DISPLAY");
+    std::string why = display.empty() && wayland.empty()
+                          ? "DISPLAY and WAYLAND_DISPLAY are not set"
+                          : "DISPLAY='" + display + "' WAYLAND_DISPLAY='" + wayland + "' did not answer";
+    log.line("no display to open a window on: " + why + " (only SDL's '" + driver + "' video driver started)");
+    return true;
+}
+
+double secondsSince(uint64_t start) {
+    return double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -89,6 +116,10 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         log.line(std::string("cannot start the display: ") + SDL_GetError());
         return 1;
     }
+    if (noDisplay(log)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
     SDL_Window* window = SDL_CreateWindow("Marvindo 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                           options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -108,15 +139,16 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
-    bool vsync = false;
     std::string drawnBy = std::string("video ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
     {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) {
-            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            drawnBy += std::string(", renderer ") + info.name;
-        }
+        if (SDL_GetRendererInfo(renderer, &info) == 0) drawnBy += std::string(", renderer ") + info.name;
     }
+    // Renderers may claim vertical sync without it (the software one does), so the pacer
+    // goes by how fast frames really come.
+    SDL_DisplayMode mode{};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    FramePacer pacer(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 
     int result = 0;
     {
@@ -130,8 +162,12 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         bool firstFrame = true;
         SDL_StopTextInput();
         uint64_t last = SDL_GetPerformanceCounter();
+        const uint64_t opened = last;
         const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+        double firstShown = 0, lastShown = 0;
+        int shown = 0;
         for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+            double began = secondsSince(opened);
             int outW = 0, outH = 0, winW = 0, winH = 0;
             SDL_GetRendererOutputSize(renderer, &outW, &outH);
             SDL_GetWindowSize(window, &winW, &winH);
@@ -180,19 +216,28 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
             if (lastFrame && !options.shot.empty() && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
             SDL_RenderPresent(renderer);
+            ++shown;
+            lastShown = secondsSince(opened);
             if (firstFrame) {
                 firstFrame = false;
+                firstShown = lastShown;
                 auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started);
                 char text[48];
                 std::snprintf(text, sizeof text, "first frame drawn after %.1f ms", ms.count());
                 log.line(text + std::string(" (") + drawnBy + ")");
             }
-            if (!vsync && options.frameTime <= 0) {
-                double spent = double(SDL_GetPerformanceCounter() - now) * tick;
-                if (spent < 1.0 / 60) SDL_Delay(Uint32((1.0 / 60 - spent) * 1000));
-            }
+            // A fixed clock (a test run) plays its frames as fast as they can be drawn.
+            double wait = pacer.afterPresent(began, secondsSince(opened));
+            if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
         SDL_StopTextInput();
+        if (shown > 1 && lastShown > firstShown) {
+            char text[96];
+            std::snprintf(text, sizeof text, "window closed after %d frames, %.1f a second (%s)", shown,
+                          (shown - 1) / (lastShown - firstShown),
+                          pacer.displayPaces() ? "as the display takes them" : "paced to 60");
+            log.line(text);
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
