@@ -34,4 +34,14 @@ Node* Component::find(const std::string& name) const {
 
 Node* Component::tapped() const { return engine_->input().tapped(); }
 
+bool Component::raise(const std::string& event) {
+    auto [from, to] = events_.equal_range(event);
+    if (from == to) return false;
+    // Copied first: an operation may open another screen or copy objects.
+    std::vector<Binding> bound;
+    for (auto it = from; it != to; ++it) bound.push_back(it->second);
+    for (const Binding& b : bound) screen_->run(b);
+    return true;
+}
+
 }  // namespace engine

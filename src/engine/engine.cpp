@@ -84,8 +84,11 @@ void Engine::applyPendingOpen() {
         input_.screenChanged();
         screen_ = std::move(next);
         screen_->scheduler().setClock(now_, frame_);
-        for (auto& c : screen_->components()) {
-            Component* comp = c.get();
+        // By index: a component may copy objects (and so add components) as it goes.
+        // Those copies open their components themselves.
+        const size_t designed = screen_->components().size();
+        for (size_t i = 0; i < designed; ++i) {
+            Component* comp = screen_->components()[i].get();
             guarded(comp->typeName() + " screen opened", [comp] { comp->opened(); });
         }
         applyLayouts(screen_->root());
@@ -106,16 +109,16 @@ void Engine::frame(double dt) {
         while (fixedAccumulator_ >= kFixedStep && steps < 8) {
             fixedAccumulator_ -= kFixedStep;
             ++steps;
-            for (auto& c : s->components()) {
-                Component* comp = c.get();
+            for (size_t i = 0; i < s->components().size(); ++i) {
+                Component* comp = s->components()[i].get();
                 guarded(comp->typeName() + " physics step", [comp] { comp->fixedUpdate(kFixedStep); });
             }
             if (physics_) guarded("physics contacts", [&] { physics_(*s, kFixedStep); });
         }
         if (steps == 8) fixedAccumulator_ = 0;
         input_.route(*s);
-        for (auto& c : s->components()) {
-            Component* comp = c.get();
+        for (size_t i = 0; i < s->components().size(); ++i) {
+            Component* comp = s->components()[i].get();
             float d = dt_;
             guarded(comp->typeName() + " frame step", [comp, d] { comp->update(d); });
         }
