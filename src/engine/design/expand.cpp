@@ -144,20 +144,24 @@ struct Expander {
         return parent.empty() ? name : parent + "/" + name;
     }
 
+    bool applyTemplates(json& j, const std::string& parentPath);
+
     static std::string givenName(const json& j) {
         return j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
     }
 
     // The name an entry will have once its templates are applied ("" when unknown).
-    std::string eventualName(const json& j) const {
-        const json* at = &j;
-        for (int hops = 0; hops <= kMaxTemplateHops && at->is_object(); ++hops) {
-            if (at->contains("name") && (*at)["name"].is_string()) return (*at)["name"].get<std::string>();
-            if (!at->contains("use") || !(*at)["use"].is_string()) return {};
-            at = designs.templ((*at)["use"].get<std::string>());
-            if (!at) return {};
-        }
-        return {};
+    std::string eventualName(const json& j) {
+        if (!j.is_object()) return {};
+        if (j.contains("name") && j["name"].is_string()) return j["name"].get<std::string>();
+        if (!j.contains("use")) return {};
+        json applied = j;
+        std::string kept = error;
+        const int count = made;
+        bool ok = applyTemplates(applied, "");
+        error = kept;  // a broken entry reports itself when it is expanded
+        made = count;
+        return ok ? givenName(applied) : std::string();
     }
 
     bool isRepeat(const json& c) const { return c.is_object() && c.contains("repeat"); }
@@ -236,39 +240,6 @@ struct Expander {
         return true;
     }
 
-    // Applies the chain of templates an entry uses.
-    bool applyTemplates(json& j, const std::string& parentPath) {
-        for (int hops = 0; j.contains("use"); ++hops) {
-            const std::string path = join(parentPath, givenName(j));
-            if (hops > kMaxTemplateHops || !j["use"].is_string())
-                return fail(path, "no template named '(a template chain that does not end)'");
-            const std::string name = j["use"].get<std::string>();
-            const json* t = designs.templ(name);
-            if (!t) return fail(path, "no template named '" + name + "'");
-            if (!t->is_object()) return fail(path, "template '" + name + "' is not an object");
-            if (jsonDepth(*t, kMaxJsonDepth) > kMaxJsonDepth) return fail(path, "template '" + name + "' is nested too deep");
-            json args = t->value("args", json::object());
-            json with = j.value("with", json::object());
-            if (!args.is_object()) return fail(path, "template '" + name + "': \"args\" must be an object of defaults");
-            if (!with.is_object()) return fail(path, "\"with\" must be an object of argument values");
-            for (auto& [k, v] : with.items())
-                if (!args.contains(k)) return fail(path, "template '" + name + "' has no argument '" + k + "'");
-            args.update(with);
-            json body = *t;
-            body.erase("args");
-            std::string why;
-            if (!substitute(body, args, why)) return fail(path, "template '" + name + "': " + why);
-            json patch = std::move(j);
-            patch.erase("use");
-            patch.erase("with");
-            if (!merge(body, patch, path)) return false;
-            j = std::move(body);
-            if (jsonDepth(j, kMaxJsonDepth) > kMaxJsonDepth) return fail(path, "objects nested too deep");
-        }
-        if (j.contains("with")) return fail(join(parentPath, givenName(j)), "\"with\" without \"use\"");
-        return true;
-    }
-
     bool object(const json& given, const std::string& parentPath, int depth, json& out) {
         if (depth > kMaxObjectDepth) return fail(parentPath, "objects nested too deep");
         if (!given.is_object()) return fail(parentPath, "an object must be a JSON object");
@@ -338,6 +309,39 @@ struct Expander {
         return true;
     }
 };
+
+// Applies the chain of templates an entry uses.
+bool Expander::applyTemplates(json& j, const std::string& parentPath) {
+    for (int hops = 0; j.contains("use"); ++hops) {
+        const std::string path = join(parentPath, givenName(j));
+        if (hops > kMaxTemplateHops || !j["use"].is_string())
+            return fail(path, "no template named '(a template chain that does not end)'");
+        const std::string name = j["use"].get<std::string>();
+        const json* t = designs.templ(name);
+        if (!t) return fail(path, "no template named '" + name + "'");
+        if (!t->is_object()) return fail(path, "template '" + name + "' is not an object");
+        if (jsonDepth(*t, kMaxJsonDepth) > kMaxJsonDepth) return fail(path, "template '" + name + "' is nested too deep");
+        json args = t->value("args", json::object());
+        json with = j.value("with", json::object());
+        if (!args.is_object()) return fail(path, "template '" + name + "': \"args\" must be an object of defaults");
+        if (!with.is_object()) return fail(path, "\"with\" must be an object of argument values");
+        for (auto& [k, v] : with.items())
+            if (!args.contains(k)) return fail(path, "template '" + name + "' has no argument '" + k + "'");
+        args.update(with);
+        json body = *t;
+        body.erase("args");
+        std::string why;
+        if (!substitute(body, args, why)) return fail(path, "template '" + name + "': " + why);
+        json patch = std::move(j);
+        patch.erase("use");
+        patch.erase("with");
+        if (!merge(body, patch, path)) return false;
+        j = std::move(body);
+        if (jsonDepth(j, kMaxJsonDepth) > kMaxJsonDepth) return fail(path, "objects nested too deep");
+    }
+    if (j.contains("with")) return fail(join(parentPath, givenName(j)), "\"with\" without \"use\"");
+    return true;
+}
 
 }  // namespace
 
