@@ -168,7 +168,7 @@ struct Expander {
 
     bool expandRepeat(const json& r, const std::string& path, std::vector<json>& out) {
         for (auto& [k, v] : r.items())
-            if (k != "repeat" && k != "as" && k != "each" && k != "note")
+            if (k != "repeat" && k != "as" && k != "each" && k != "defaults" && k != "note")
                 return fail(path, "unknown repeat key \"" + k + "\"");
         if (!r.contains("each") || !r["each"].is_object()) return fail(path, "a repeat needs an \"each\" object");
         if (r.contains("as") && !r["as"].is_string()) return fail(path, "a repeat's \"as\" is a placeholder name");
@@ -177,7 +177,11 @@ struct Expander {
         if (!repeatRows(r["repeat"], r.value("as", "item"), rows, why)) return fail(path, why);
         made += int(rows.size());
         if (made > kMaxExpandedObjects) return fail(path, "the design makes too many objects");
-        for (const json& vars : rows) {
+        const json defaults = r.value("defaults", json::object());
+        if (!defaults.is_object()) return fail(path, "a repeat's \"defaults\" is an object of values");
+        for (const json& row : rows) {
+            json vars = defaults;
+            vars.update(row);
             json one = r["each"];
             if (!substitute(one, vars, why)) return fail(path, why);
             out.push_back(std::move(one));

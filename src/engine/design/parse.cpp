@@ -120,13 +120,15 @@ struct Parser {
 
     bool label(const json& j, Node& n, const std::string& path) {
         n.label = std::make_unique<Label>();
-        if (j.is_string()) {
-            n.label->text = j.get<std::string>();
+        // A number stands for its text (a repeat's "$number", a template argument).
+        auto text = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        if (j.is_string() || j.is_number()) {
+            n.label->text = text(j);
             return true;
         }
         if (!j.is_object()) return fail(path, "\"label\" must be a text or an object");
         for (auto& [k, v] : j.items()) {
-            if (k == "text" && v.is_string()) n.label->text = v.get<std::string>();
+            if (k == "text" && (v.is_string() || v.is_number())) n.label->text = text(v);
             else if (k == "size" && v.is_number()) n.label->fontSize = v.get<float>();
             else if (k == "color" && color(v, n.label->color)) {
             } else if (k == "bold" && v.is_boolean()) n.label->bold = v.get<bool>();
