@@ -223,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "row(x,y,slot0,slot1)"},
         Expansion{"repeat over pictures, one per character", R"({"name": "row", "children": [{"repeat": "👂🔤", "each": {"name": "$item"}}]})",
                   "row(👂,🔤)"},
+        Expansion{"rows take the repeat's defaults and may choose the template",
+                  R"({"name": "row", "children": [{"repeat": [{"t": "card"}, {"v": "Z"}], "defaults": {"t": "key", "v": "A"}, "each": {"use": "$t", "name": "r$index", "label": {"text": "$v"}}}]})",
+                  "row(r0:A@40(x:x@20(inner:i@36),y),r1:Z@54)"},
         Expansion{"a double dollar is a dollar", R"({"name": "price", "label": "$$5"})", "price:$5@36"}),
     [](const auto& info) {
         std::string n = info.param.what;
