@@ -96,4 +96,14 @@ void Component::destroy(Node* object) { screen_->destroy(object); }
 
 Node* Component::tapped() const { return engine_->input().tapped(); }
 
+bool Component::raise(const std::string& event) {
+    auto [from, to] = events_.equal_range(event);
+    if (from == to) return false;
+    // Copied first: an operation may open another screen or copy objects.
+    std::vector<Binding> bound;
+    for (auto it = from; it != to; ++it) bound.push_back(it->second);
+    for (const Binding& b : bound) screen_->run(b);
+    return true;
+}
+
 }  // namespace engine

@@ -59,14 +59,21 @@ protected:
     void destroy(Node* object);
     // The control that received the tap being handled.
     Node* tapped() const;
+    // Raises a named event ("Ganhou"): runs the operations the design binds to it in
+    // this component's "events". Returns false when the design binds nothing to it.
+    bool raise(const std::string& event);
 
 private:
     friend class ScreenBuilder;
     friend class Screen;
+    friend struct ComponentWiring;
     Engine* engine_ = nullptr;
     Screen* screen_ = nullptr;
     Node* node_ = nullptr;
     const struct ComponentType* type_ = nullptr;
+    // The design entry it was made from, so run-time copies of its object get their own.
+    std::shared_ptr<const nlohmann::json> spec_;
+    std::multimap<std::string, Binding> events_;
 };
 
 enum class ArgKind { None, Int, Text, Bool };

@@ -45,8 +45,8 @@ private:
     MotionLibrary motions_;
 };
 
-// Builds a screen from its design: objects, widgets, components, field bindings and
-// control bindings. Every missing object, operation or template is an error that names
+// Builds a screen from its design: objects, widgets, components, field bindings, event
+// bindings and control bindings. Every missing object, operation or template is an error that names
 // the design file and the object path.
 class ScreenBuilder {
 public:
@@ -64,11 +64,17 @@ private:
 // Resolves the control bindings under `node` against the screen's components.
 bool resolveBindings(Screen& screen, Node& node, const std::string& where, std::string& error);
 
-// Copies a shared template under `parent` at run time; nullptr (and a log line) on error.
+// Copies a shared template under `parent` at run time, with the components its design
+// names (created, given their fields, opened); nullptr (and a log line) on error.
 Node* instantiateTemplate(Screen& screen, const std::string& templateName, Node& parent);
 
-// Parses one object (and its children) from design JSON; used for templates at run time too.
-// `where` names the file for error messages.
+// Copies an object of the open screen under `parent` (at `index`, -1 for last) with its
+// own copies of the components the design gave the original and its children; controls
+// served by those components are served by the copies. nullptr (and a log line) on error.
+Node* copyObject(Screen& screen, const Node& original, Node& parent, int index = -1);
+
+// Parses one object (and its children) from design JSON, templates and repeats
+// expanded; used for templates at run time too. `where` names the file for error messages.
 std::unique_ptr<Node> parseNode(const nlohmann::json& j, const DesignLibrary& designs, const std::string& where,
                                 const std::string& parentPath, std::string& error, int depth = 0);
 

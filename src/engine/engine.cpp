@@ -85,8 +85,11 @@ void Engine::applyPendingOpen() {
         input_.screenChanged();
         screen_ = std::move(next);
         screen_->scheduler().setClock(now_, frame_);
-        for (auto& c : screen_->components()) {
-            Component* comp = c.get();
+        // By index: a component may copy objects (and so add components) as it goes.
+        // Those copies open their components themselves.
+        const size_t designed = screen_->components().size();
+        for (size_t i = 0; i < designed; ++i) {
+            Component* comp = screen_->components()[i].get();
             guarded(comp->typeName() + " screen opened", [comp] { comp->opened(); });
         }
         applyLayouts(screen_->root());

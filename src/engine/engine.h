@@ -39,6 +39,7 @@ public:
     HttpClient* http() { return http_.get(); }
     const ScreenTable& table() const { return table_; }
     DesignLibrary& designs() { return designs_; }
+    const ComponentRegistry& registry() const { return registry_; }
     const std::string& version() const { return version_; }
 
     void setAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }

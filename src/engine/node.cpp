@@ -127,6 +127,7 @@ std::unique_ptr<Node> Node::clone() const {
     copy->rotation = rotation;
     copy->color = color;
     copy->catchesPointer = catchesPointer;
+    copy->ignoreLayout = ignoreLayout;
     copy->label = copyOf(label);
     copy->input = copyOf(input);
     copy->button = copyOf(button);
@@ -255,7 +256,7 @@ void placeChildren(Node& n) {
     const Layout& L = *n.layout;
     std::vector<Node*> kids;
     for (int i = 0; i < n.childCount(); ++i)
-        if (n.child(i)->activeSelf()) kids.push_back(n.child(i));
+        if (n.child(i)->activeSelf() && !n.child(i)->ignoreLayout) kids.push_back(n.child(i));
     if (kids.empty()) return;
     Vec2 area = n.size();
     float inner = (L.kind == LayoutKind::Column ? area.y : area.x) - 2 * L.padding;

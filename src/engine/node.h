@@ -96,6 +96,7 @@ public:
 
     Color color{255, 255, 255, 255};  // image colour / tint
     bool catchesPointer = false;
+    bool ignoreLayout = false;  // placed by its own anchors, not by the parent's layout
 
     // Widgets (any combination)
     std::unique_ptr<Label> label;

@@ -50,6 +50,7 @@ public:
 
 private:
     friend class ScreenBuilder;
+    friend struct ComponentWiring;
     Engine& engine_;
     std::string name_;
     int position_;

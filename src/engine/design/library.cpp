@@ -1,0 +1,88 @@
+#include <vector>
+
+#include "engine/design.h"
+#include "engine/design/expand.h"
+#include "engine/storage.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+bool readJsonFile(const Storage& storage, const std::string& file, json& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!storage.read(file, bytes, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    try {
+        out = json::parse(bytes.begin(), bytes.end());
+    } catch (const json::exception& e) {
+        error = file + ": not valid JSON: " + e.what();
+        return false;
+    }
+    if (design::jsonDepth(out, design::kMaxJsonDepth) > design::kMaxJsonDepth) {
+        error = file + ": nested too deep (more than " + std::to_string(design::kMaxJsonDepth) + " levels)";
+        out = json();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DesignLibrary::loadFolder(const Storage& storage, const std::string& dir) {
+    dir_ = dir;
+    storage_ = &storage;
+    std::string tdir = dir + "/templates";
+    for (const std::string& name : storage.list(tdir, "*.json")) {
+        std::string file = tdir + "/" + name;
+        json j;
+        std::string error;
+        if (!readJsonFile(storage, file, j, error)) return error;
+        if (!j.is_object() || !j.contains("templates") || !j["templates"].is_object())
+            return file + ": expected an object with \"templates\"";
+        for (auto& [tname, tnode] : j["templates"].items()) addTemplate(tname, tnode, file);
+        if (j.contains("motions"))
+            if (auto e = motions_.add(j["motions"], file)) return e;
+    }
+    for (const std::string& name : storage.list(dir, "*.json")) {
+        std::string screen = name.substr(0, name.size() - 5);
+        if (!screens_.count(screen)) screens_[screen] = Entry{json(), dir + "/" + name};
+    }
+    return std::nullopt;
+}
+
+void DesignLibrary::addTemplate(const std::string& name, json node, const std::string& file) {
+    templates_[name] = Entry{std::move(node), file};
+}
+
+void DesignLibrary::addScreen(const std::string& screen, json design, const std::string& file) {
+    screens_[screen] = Entry{std::move(design), file};
+}
+
+bool DesignLibrary::hasScreen(const std::string& screen) const { return screens_.count(screen) != 0; }
+
+std::optional<std::string> DesignLibrary::screenDesign(const std::string& screen, const json*& design,
+                                                       std::string& file) {
+    auto it = screens_.find(screen);
+    if (it == screens_.end()) return "no design for screen '" + screen + "'";
+    file = it->second.file;
+    if (it->second.json.is_null()) {
+        if (!storage_) return file + ": no storage to read it from";
+        std::string error;
+        json j;
+        if (!readJsonFile(*storage_, file, j, error)) return error;
+        it->second.json = std::move(j);
+    }
+    design = &it->second.json;
+    return std::nullopt;
+}
+
+const json* DesignLibrary::templ(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : &it->second.json;
+}
+
+}  // namespace engine

@@ -1,0 +1,378 @@
+#include "engine/design/parse.h"
+
+#include <map>
+
+#include "engine/design.h"
+#include "engine/design/expand.h"
+#include "engine/design_drag.h"
+
+namespace engine::design {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads plain (expanded) object descriptions into objects and their widgets.
+struct Parser {
+    const std::string& where;
+    std::string& error;
+    std::vector<ComponentSpec>* components;
+
+    bool fail(const std::string& path, const std::string& what) {
+        error = where + ": " + path + ": " + what;
+        return false;
+    }
+
+    bool vec2(const json& j, Vec2& out) {
+        if (j.is_number()) {
+            out = {j.get<float>(), j.get<float>()};
+            return true;
+        }
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        out = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+
+    // "#rrggbb", "#rrggbbaa" or the short "#rgb".
+    bool color(const json& j, Color& out) {
+        if (!j.is_string()) return false;
+        std::string text = j.get<std::string>();
+        if (text.size() == 4 && text[0] == '#') text = {'#', text[1], text[1], text[2], text[2], text[3], text[3]};
+        auto c = parseColor(text);
+        if (!c) return false;
+        out = *c;
+        return true;
+    }
+
+    static const Vec2* preset(const std::string& name) {
+        static const std::map<std::string, Vec2> presets = {
+            {"center", {0.5f, 0.5f}}, {"top", {0.5f, 0}},   {"bottom", {0.5f, 1}},   {"left", {0, 0.5f}},
+            {"right", {1, 0.5f}},     {"top-left", {0, 0}}, {"top-right", {1, 0}},   {"bottom-left", {0, 1}},
+            {"bottom-right", {1, 1}},
+        };
+        auto it = presets.find(name);
+        return it == presets.end() ? nullptr : &it->second;
+    }
+
+    // A point given as [x, y], one number for both, or a preset name ("top-left").
+    bool point(const json& j, Vec2& out) {
+        if (j.is_string()) {
+            const Vec2* p = preset(j.get<std::string>());
+            if (p) out = *p;
+            return p != nullptr;
+        }
+        return vec2(j, out);
+    }
+
+    bool anchor(const json& j, Node& n, bool& fill) {
+        fill = false;
+        if (j.is_string()) {
+            std::string name = j.get<std::string>();
+            if (name == "fill") {
+                n.anchorMin = {0, 0};
+                n.anchorMax = {1, 1};
+                n.pivot = {0.5f, 0.5f};
+                n.sizeDelta = {0, 0};
+                fill = true;
+                return true;
+            }
+            const Vec2* p = preset(name);
+            if (!p) return false;
+            n.anchorMin = n.anchorMax = n.pivot = *p;
+            return true;
+        }
+        if (j.is_array() && j.size() == 4) {
+            for (auto& v : j)
+                if (!v.is_number()) return false;
+            n.anchorMin = {j[0].get<float>(), j[1].get<float>()};
+            n.anchorMax = {j[2].get<float>(), j[3].get<float>()};
+            n.sizeDelta = {0, 0};
+            fill = true;
+            return true;
+        }
+        Vec2 a;
+        if (!vec2(j, a)) return false;
+        n.anchorMin = n.anchorMax = n.pivot = a;
+        return true;
+    }
+
+    bool clip(const json& j, Clip& out, const std::string& path) {
+        if (!j.is_object()) return fail(path, "a clip is an object with \"say\", \"effect\" or \"file\"");
+        for (auto& [k, v] : j.items()) {
+            if (!v.is_string()) return fail(path, "clip \"" + k + "\" must be a text");
+            if (k == "say") {
+                out.kind = Clip::Kind::Speech;
+                out.text = v.get<std::string>();
+            } else if (k == "effect") {
+                out.kind = Clip::Kind::Effect;
+                out.text = v.get<std::string>();
+            } else if (k == "file") {
+                out.file = v.get<std::string>();
+            } else {
+                return fail(path, "unknown clip key \"" + k + "\"");
+            }
+        }
+        if (out.kind == Clip::Kind::None && !out.file.empty()) {
+            out.kind = Clip::Kind::File;
+            out.text = out.file;
+        }
+        return true;
+    }
+
+    bool label(const json& j, Node& n, const std::string& path) {
+        n.label = std::make_unique<Label>();
+        // A number stands for its text (a repeat's "$number", a template argument).
+        auto text = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        if (j.is_string() || j.is_number()) {
+            n.label->text = text(j);
+            return true;
+        }
+        if (!j.is_object()) return fail(path, "\"label\" must be a text or an object");
+        for (auto& [k, v] : j.items()) {
+            if (k == "text" && (v.is_string() || v.is_number())) n.label->text = text(v);
+            else if (k == "size" && v.is_number()) n.label->fontSize = v.get<float>();
+            else if (k == "color" && color(v, n.label->color)) {
+            } else if (k == "bold" && v.is_boolean()) n.label->bold = v.get<bool>();
+            else if (k == "align" && v.is_string()) {
+                std::string a = v.get<std::string>();
+                if (a == "left") n.label->align = Align::Left;
+                else if (a == "right") n.label->align = Align::Right;
+                else if (a == "center") n.label->align = Align::Center;
+                else return fail(path, "label align must be left, center or right");
+            } else return fail(path, "bad label key \"" + k + "\"");
+        }
+        return true;
+    }
+
+    bool layout(const json& given, Node& n, const std::string& path) {
+        const json j = given.is_string() ? json{{"type", given}} : given;
+        if (!j.is_object()) return fail(path, "\"layout\" must be an object or a layout type");
+        n.layout = std::make_unique<Layout>();
+        for (auto& [k, v] : j.items()) {
+            if (k == "type" && v.is_string()) {
+                std::string t = v.get<std::string>();
+                if (t == "row") n.layout->kind = LayoutKind::Row;
+                else if (t == "column") n.layout->kind = LayoutKind::Column;
+                else if (t == "grid") n.layout->kind = LayoutKind::Grid;
+                else return fail(path, "layout type must be row, column or grid");
+            } else if (k == "spacing" && vec2(v, n.layout->spacing)) {
+            } else if (k == "cell" && vec2(v, n.layout->cell)) {
+            } else if (k == "padding" && v.is_number()) n.layout->padding = v.get<float>();
+            else if (k == "columns" && v.is_number_integer()) n.layout->columns = v.get<int>();
+            else if (k == "center" && v.is_boolean()) n.layout->center = v.get<bool>();
+            else return fail(path, "bad layout key \"" + k + "\"");
+        }
+        return true;
+    }
+
+    bool bindings(const json& given, Node& n, const std::string& path) {
+        const json j = given.is_string() ? json{{"tap", given}} : given;
+        if (!j.is_object()) return fail(path, "\"on\" must be an operation name or an object of event: operation");
+        for (auto& [k, v] : j.items()) {
+            Event e;
+            if (!eventFromName(k, e)) return fail(path, "unknown event \"" + k + "\"");
+            Binding b;
+            if (v.is_string()) {
+                b.op = v.get<std::string>();
+            } else if (v.is_object() && v.contains("op") && v["op"].is_string()) {
+                b.op = v["op"].get<std::string>();
+                for (auto& [bk, bv] : v.items()) {
+                    if (bk == "op") continue;
+                    if (bk != "arg") return fail(path, "bad binding key \"" + bk + "\"");
+                    if (bv.is_boolean()) b.arg = bv.get<bool>();
+                    else if (bv.is_number_integer()) b.arg = bv.get<int>();
+                    else if (bv.is_string()) b.arg = bv.get<std::string>();
+                    else return fail(path, "a binding argument is an integer, a text or true/false");
+                }
+            } else {
+                return fail(path, "event \"" + k + "\" needs an operation name");
+            }
+            n.bindings[e] = std::move(b);
+        }
+        return true;
+    }
+
+    std::unique_ptr<Node> node(const json& given, const std::string& parentPath, int depth);
+};
+
+std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath, int depth) {
+    if (depth > kMaxObjectDepth) {
+        fail(parentPath, "objects nested too deep");
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        fail(parentPath, "an object must be a JSON object");
+        return nullptr;
+    }
+    if (!j.contains("name") || !j["name"].is_string()) {
+        fail(parentPath, "an object without a name");
+        return nullptr;
+    }
+    auto n = std::make_unique<Node>(j["name"].get<std::string>());
+    std::string path = parentPath.empty() ? n->name() : parentPath + "/" + n->name();
+    bool fill = false;
+    std::optional<bool> catchFlag;
+    // Anchor first: it sets the defaults that size and position refine.
+    if (j.contains("anchor") && !anchor(j["anchor"], *n, fill)) {
+        fail(path, "bad anchor");
+        return nullptr;
+    }
+    for (auto& [k, v] : j.items()) {
+        bool ok = true;
+        if (k == "name" || k == "anchor" || k == "children" || k == "components" || k == "note") continue;
+        else if (k == "active") ok = v.is_boolean() && (n->setActive(v.get<bool>()), true);
+        else if (k == "ignoreLayout") ok = v.is_boolean() && (n->ignoreLayout = v.get<bool>(), true);
+        else if (k == "pivot") ok = point(v, n->pivot);
+        else if (k == "box") {
+            // [x, y, w, h]: the position and the size in one.
+            ok = v.is_array() && v.size() == 4 && !j.contains("pos") && !j.contains("size");
+            for (size_t i = 0; ok && i < 4; ++i) ok = v[i].is_number();
+            if (ok) {
+                n->position = {v[0].get<float>(), v[1].get<float>()};
+                n->sizeDelta = {v[2].get<float>(), v[3].get<float>()};
+            }
+        }
+        else if (k == "pos") ok = vec2(v, n->position);
+        else if (k == "size") ok = vec2(v, n->sizeDelta);
+        else if (k == "margin" && v.is_number()) {
+            float m = v.get<float>();
+            n->sizeDelta = {-2 * m, -2 * m};
+        } else if (k == "scale") ok = vec2(v, n->scale);
+        else if (k == "rotation") ok = v.is_number() && (n->rotation = v.get<float>(), true);
+        else if (k == "color") ok = color(v, n->color);
+        else if (k == "catch") ok = v.is_boolean() && (catchFlag = v.get<bool>(), true);
+        else if (k == "label") {
+            if (!label(v, *n, path)) return nullptr;
+        } else if (k == "picture") {
+            n->image = std::make_unique<Image>();
+            ok = v.is_string() && (n->image->picture = v.get<std::string>(), true);
+        } else if (k == "shape") {
+            n->shape = std::make_unique<Shape>();
+            if (v.is_number()) n->shape->radius = v.get<float>();
+            else if (v.is_object()) {
+                for (auto& [sk, sv] : v.items()) {
+                    if (sk == "radius" && sv.is_number()) n->shape->radius = sv.get<float>();
+                    else if (sk == "border" && sv.is_number()) n->shape->border = sv.get<float>();
+                    else if (sk == "borderColor" && color(sv, n->shape->borderColor)) {
+                    } else ok = false;
+                }
+            } else ok = v.is_boolean();
+        } else if (k == "button") {
+            n->button = std::make_unique<Button>();
+            if (v.is_object()) {
+                for (auto& [bk, bv] : v.items()) {
+                    if (bk == "interactable" && bv.is_boolean()) n->button->interactable = bv.get<bool>();
+                    else ok = false;
+                }
+            } else ok = v.is_boolean();
+        } else if (k == "input") {
+            n->input = std::make_unique<InputField>();
+            if (!v.is_object()) ok = false;
+            else
+                for (auto& [ik, iv] : v.items()) {
+                    if (ik == "placeholder" && iv.is_string()) n->input->placeholder = iv.get<std::string>();
+                    else if (ik == "limit" && iv.is_number_integer()) n->input->charLimit = iv.get<int>();
+                    else if (ik == "size" && iv.is_number()) n->input->fontSize = iv.get<float>();
+                    else if (ik == "text" && iv.is_string()) n->input->text = iv.get<std::string>();
+                    else ok = false;
+                }
+        } else if (k == "dropdown") {
+            n->dropdown = std::make_unique<Dropdown>();
+            if (!v.is_object()) ok = false;
+            else
+                for (auto& [dk, dv] : v.items()) {
+                    if (dk == "options" && dv.is_array()) {
+                        for (auto& o : dv) {
+                            if (!o.is_string()) ok = false;
+                            else n->dropdown->options.push_back(o.get<std::string>());
+                        }
+                    } else if (dk == "value" && dv.is_number_integer()) n->dropdown->value = dv.get<int>();
+                    else if (dk == "size" && dv.is_number()) n->dropdown->fontSize = dv.get<float>();
+                    else ok = false;
+                }
+        } else if (k == "scroll") {
+            n->scroll = std::make_unique<ScrollList>();
+            ok = v.is_boolean() || v.is_object();
+        } else if (k == "layout") {
+            if (!layout(v, *n, path)) return nullptr;
+        } else if (k == "animator") {
+            n->animator = std::make_unique<Animator>();
+            if (!v.is_object()) ok = false;
+            else
+                for (auto& [ak, av] : v.items()) {
+                    if (ak == "motion" && av.is_string()) n->animator->motion = av.get<std::string>();
+                    else if (ak == "params" && av.is_object()) {
+                        for (auto& [pk, pv] : av.items()) {
+                            if (!pv.is_number_integer()) ok = false;
+                            else n->animator->params[pk] = pv.get<int>();
+                        }
+                    } else ok = false;
+                }
+        } else if (k == "sound") {
+            n->sound = std::make_unique<SoundSource>();
+            if (!clip(v, n->sound->clip, path)) return nullptr;
+        } else if (k == "on") {
+            if (!bindings(v, *n, path)) return nullptr;
+        } else if (isDragKey(k)) {
+            if (auto why = parseDragKey(k, v, *n)) {
+                fail(path, *why);
+                return nullptr;
+            }
+        } else {
+            fail(path, "unknown key \"" + k + "\"");
+            return nullptr;
+        }
+        if (!ok) {
+            fail(path, "bad value for \"" + k + "\"");
+            return nullptr;
+        }
+    }
+    n->catchesPointer =
+        catchFlag.value_or(n->button || n->input || n->dropdown || n->scroll || n->drag || n->cell || !n->bindings.empty());
+    if (components && j.contains("components")) {
+        const json& list = j["components"];
+        if (!list.is_array()) {
+            fail(path, "\"components\" must be a list");
+            return nullptr;
+        }
+        for (const json& c : list) components->push_back({n.get(), c});
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            fail(path, "\"children\" must be a list");
+            return nullptr;
+        }
+        for (auto& c : j["children"]) {
+            auto child = node(c, path, depth + 1);
+            if (!child) return nullptr;
+            n->addChild(std::move(child));
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> parseObject(const json& j, const DesignLibrary& designs, const std::string& where,
+                                  const std::string& parentPath, std::string& error, int depth,
+                                  std::vector<ComponentSpec>* components) {
+    json expanded;
+    std::string why;
+    if (!expandObject(j, designs, parentPath, depth, expanded, why)) {
+        error = where + ": " + why;
+        return nullptr;
+    }
+    Parser p{where, error, components};
+    return p.node(expanded, parentPath, depth);
+}
+
+}  // namespace engine::design
+
+namespace engine {
+
+std::unique_ptr<Node> parseNode(const nlohmann::json& j, const DesignLibrary& designs, const std::string& where,
+                                const std::string& parentPath, std::string& error, int depth) {
+    return design::parseObject(j, designs, where, parentPath, error, depth, nullptr);
+}
+
+}  // namespace engine
