@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
-#include "engine/render/motion.h"
+#include "engine/animation.h"
 
 namespace engine {
 

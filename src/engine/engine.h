@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/screen.h"
-#include "engine/screens.h"
+#include "engine/screen_table.h"
 #include "engine/settings.h"
 #include "engine/storage.h"
 

@@ -9,6 +9,8 @@
 
 #include "engine/clip.h"
 #include "engine/geometry.h"
+#include "engine/animator.h"
+#include "engine/layout.h"
 #include "engine/widgets.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/component.h"
-#include "engine/screens.h"
+#include "engine/screen_table.h"
 
 namespace record {
 class FunctionsClass;

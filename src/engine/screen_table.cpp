@@ -1,4 +1,4 @@
-#include "engine/screens.h"
+#include "engine/screen_table.h"
 
 namespace engine {
 

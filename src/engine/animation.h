@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/widgets.h"
+#include "engine/animator.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/motion.h"
+#include "engine/animation.h"
 
 #include <algorithm>
 #include <cmath>
