@@ -64,7 +64,8 @@ void Engine::applyPendingOpen() {
         pending_.reset();
         const std::string& name = *table_.name(pos);
         if (!designs_.hasScreen(name)) {
-            log_.line("screen '" + name + "' is not built yet; staying on '" +
+            const std::string file = (designs_.dir().empty() ? std::string() : designs_.dir() + "/") + name + ".json";
+            log_.line("screen '" + name + "' has no design: " + file + " is missing; staying on '" +
                       (screen_ ? screen_->name() : std::string("(none)")) + "'");
             continue;
         }

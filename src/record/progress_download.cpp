@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/http.h"
+#include "engine/json_text.h"
 #include "record/functions_class.h"
 #include "record/learner.h"
 
@@ -146,8 +147,10 @@ engine::Routine FunctionsClass::LoadDataFromUser() {
         ShowMsg("Erro de acesso ao sistema!");
     } else {
         log("--- RELATORIO RECEBIDO! >> - " + text + " Tam=" + std::to_string(textLength(text)));
-        nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+        std::string why;
+        nlohmann::json reply = engine::parseJsonText(text, &why);
         if (reply.is_discarded() || !reply.is_array()) {
+            if (!why.empty()) log("<tessel>the progress download reply: " + why);
             log("<tessel>the progress download reply is not a JSON array; nothing changed");
             co_return;
         }

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/http.h"
+#include "engine/json_text.h"
 #include "record/functions_class.h"
 #include "shell/login.h"
 
@@ -120,8 +121,10 @@ engine::Routine login::WaitForRequest(std::shared_ptr<engine::HttpRequest> reque
         co_return;
     }
     log("WWW Ok!: " + request->text());
-    nlohmann::json feed = nlohmann::json::parse(request->text(), nullptr, false);
+    std::string why;
+    nlohmann::json feed = engine::parseJsonText(request->text(), &why);
     if (!feed.is_array()) {
+        if (!why.empty()) log("WWW Error: the branch feed: " + why);
         log("WWW Error: the branch feed is not a JSON array");
         co_return;
     }

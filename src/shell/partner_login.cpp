@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/http.h"
+#include "engine/json_text.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
 
@@ -102,10 +103,12 @@ engine::Routine login_intro::checkAccount() {
         log("<tessel>Login Failed!");
         Functions->ShowMsg("Login Failed!");
     } else {
-        nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+        std::string why;
+        nlohmann::json parsed = engine::parseJsonText(reply, &why);
         if (parsed.is_discarded() || !parsed.is_object()) {
             // Neither the refusal nor an account record: the service answered something
             // else, which the learner sees as an access failure.
+            if (!why.empty()) log("<tessel>the partner check reply: " + why);
             log("<tessel>the partner check reply is not a JSON object; nothing changed");
             setLoading(false);
             Functions->ShowMsg("Erro de acesso ao sistema!");

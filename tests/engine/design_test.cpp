@@ -48,6 +48,11 @@ const std::string& deepObjects() {
     static const std::string s = R"({"root": {"children": [)" + nested(70) + "]}}";
     return s;
 }
+// Deep enough to overflow the stack of anything that copies or walks it recursively.
+const std::string& veryDeepObjects() {
+    static const std::string s = R"({"root": {"children": [)" + nested(3000) + "]}}";
+    return s;
+}
 const std::string& deepJson() {
     static const std::string s = R"({"note": "x", "root": {"children": [{"name": "x", "note": )" +
                                  std::string(400, '[') + std::string(400, ']') + "}]}}";
@@ -95,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"argument of the wrong kind", R"({"components": ["Probe"], "root": {"children": [{"name": "b", "on": {"tap": {"op": "Pick", "arg": "two"}}}]}})",
              "takes integer argument"},
         Case{"bad colour", R"({"root": {"children": [{"name": "x", "color": "red"}]}})", "bad value for \"color\""},
+        Case{"size beyond any screen", R"({"root": {"children": [{"name": "x", "size": [1e308, -1e308]}]}})",
+             "second/x: bad value for \"size\""},
+        Case{"box beyond any screen", R"({"root": {"children": [{"name": "x", "box": [0, 0, 1e9, 10]}]}})",
+             "second/x: bad value for \"box\""},
+        Case{"two objects of a field's name",
+             R"({"components": ["Probe"], "root": {"children": [{"name": "target"}, {"name": "p", "children": [{"name": "target"}]}]}})",
+             "field target: two objects are named 'target'"},
         Case{"unknown template argument", R"({"root": {"children": [{"use": "key", "with": {"lettr": "B"}}]}})",
              "template 'key' has no argument 'lettr'"},
         Case{"placeholder without a value", R"({"root": {"children": [{"use": "bare"}]}})",
@@ -108,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
              "too many objects"},
         Case{"objects nested too deep", deepObjects().c_str(), "objects nested too deep"},
         Case{"JSON nested too deep", deepJson().c_str(), "nested too deep"},
+        Case{"objects nested 3,000 deep", veryDeepObjects().c_str(), "nested too deep"},
         Case{"template nested too deep", R"({"root": {"children": [{"use": "deep"}]}})", "template 'deep' is nested too deep"},
         Case{"template that uses itself", R"({"root": {"children": [{"use": "loop"}]}})", "objects nested too deep"},
         Case{"event bound to a missing operation", R"({"components": [{"type": "Probe", "events": {"Ganhou": "Nope"}}]})",

@@ -48,7 +48,7 @@ TEST_F(RunnerTest, AnErrorNamesTheLineAndStops) {
 TEST_F(RunnerTest, LogLinesAreInterleavedWithOutput) {
     EXPECT_EQ(run("start\nopen nowhere\n"), 1);
     EXPECT_EQ(run("open third\nscreen\n"), 0);
-    EXPECT_NE(out.str().find("log: screen 'third' is not built yet; staying on 'first'\nscreen first 0\n"),
+    EXPECT_NE(out.str().find("log: screen 'third' has no design: third.json is missing; staying on 'first'\nscreen first 0\n"),
               std::string::npos)
         << out.str();
 }

@@ -20,10 +20,10 @@ int count(const std::string& out, const std::string& line) {
     return n;
 }
 
-// The activity screen was opened, or the engine said it is not built yet.
+// The activity screen was opened, or the engine said its design is missing.
 bool triedToOpen(const std::string& out, const std::string& activity, const std::string& from) {
     return has(out, "screen " + activity + " ") ||
-           has(out, "log: screen '" + activity + "' is not built yet; staying on '" + from + "'");
+           has(out, "log: screen '" + activity + "' has no design: " + MARVINDO_DESIGNS_DIR + "/" + activity + ".json is missing; staying on '" + from + "'");
 }
 
 TEST(MenusJourney, IntroductionShowsTheVisitCountWithTwoDigits) {

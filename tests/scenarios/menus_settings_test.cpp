@@ -29,7 +29,7 @@ std::string saveLearner(const std::string& id, int planet = 1) {
 // The splash lists the learners and opens the chooser 2 s later (when it is built).
 bool reachedChooser(const std::string& out) {
     return has(out, "screen select_users ") ||
-           has(out, "log: screen 'select_users' is not built yet; staying on 'intro'");
+           has(out, std::string("log: screen 'select_users' has no design: ") + MARVINDO_DESIGNS_DIR + "/select_users.json is missing; staying on 'intro'");
 }
 
 TEST(MenusSettings, ShowsTheVersionAndTheLearner) {

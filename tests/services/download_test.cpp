@@ -156,7 +156,7 @@ TEST_F(DownloadTest, FillsTheLearnerStateSavesAndOpensTheMenu) {
 
 struct UnchangedCase {
     const char* what;
-    const char* reply;
+    std::string reply;
     bool opensMenu;
     const char* logLine;
 };
@@ -169,6 +169,9 @@ TEST_F(DownloadTest, RepliesThatChangeNothing) {
          "<tessel>the progress download reply is not a JSON array; nothing changed"},
         {"not JSON at all", "<html>oops</html>", false,
          "<tessel>the progress download reply is not a JSON array; nothing changed"},
+        // 200 KB, under the reply cap; anything recursive over it would overflow the stack.
+        {"arrays nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'), false,
+         "<tessel>the progress download reply: nested too deep (more than 200 levels)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,7 +261,7 @@ TEST_F(DownloadFailureTest, FailuresShowTheMessageAndStillSaveAndAskForTheMenu) 
         logs->clear();
         download();
         EXPECT_EQ(services_test::popupText(t.engine()), "Erro de acesso ao sistema!");
-        EXPECT_TRUE(logged("screen 'menu' is not built yet; staying on 'first'"));
+        EXPECT_TRUE(logged("screen 'menu' has no design: menu.json is missing; staying on 'first'"));
         EXPECT_EQ(record::learnerToJson(learner), before);
         EXPECT_TRUE(fileWritten());
         std::string error;

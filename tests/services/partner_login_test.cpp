@@ -117,6 +117,19 @@ TEST_F(PartnerLoginTest, RepliesThatSignNobodyIn) {
     EXPECT_EQ(std::string(school::SchoolServer::kRefusal).size(), 25u);
 }
 
+TEST_F(PartnerLoginTest, AReplyNestedTooDeepIsAnAccessErrorNotACrash) {
+    const std::string deep = std::string(100000, '{') + std::string(100000, '}');  // not even valid JSON
+    const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& body : {deep, nested}) {
+        live->server.setData(json{{"partner_accounts", {{"maria@arvel.com.br", {{"$body", body}}}}}});
+        node("popupErro")->setActive(false);
+        confirm("maria");
+        EXPECT_EQ(popup(), "Erro de acesso ao sistema!");
+        EXPECT_TRUE(logs->contains("<tessel>the partner check reply: nested too deep (more than 200 levels)"));
+        EXPECT_FALSE(learner.email.has_value());
+    }
+}
+
 TEST_F(PartnerLoginTest, ANameThatEndsInTheSuffixGetsItTwice) {
     confirm("maria@arvel.com.br");
     EXPECT_EQ(live->server.requests().at(0).fields.at("Email"), "maria@arvel.com.br@arvel.com.br");

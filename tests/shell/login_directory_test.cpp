@@ -117,6 +117,8 @@ TEST_F(Directory, AFailedOrBrokenFeedOnlyReachesTheLog) {
         {"Couldn't connect to server", "", 0, "log: WWW Error: Couldn't connect to server"},
         {"", "[[\"1\"", 200, "log: WWW Error: the branch feed is not a JSON array"},
         {"", "{\"a\": 1}", 200, "log: WWW Error: the branch feed is not a JSON array"},
+        {"", std::string(100000, '[') + std::string(100000, ']'), 200,
+         "log: WWW Error: the branch feed: nested too deep (more than 200 levels)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logLine);

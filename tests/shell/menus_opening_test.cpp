@@ -16,7 +16,7 @@ TEST(MenusOpening, TheLoadingIndicatorGoesAwayWhenTheTargetCannotOpen) {
         const char* gamesMenuDesign;  // nullptr: not built
         const char* logLine;
     } cases[] = {
-        {nullptr, "screen 'menu_jogos' is not built yet; staying on 'menu'"},
+        {nullptr, "screen 'menu_jogos' has no design: menu_jogos.json is missing; staying on 'menu'"},
         {R"({"components": ["menu_jogos"], "root": {"children": [{"name": "x", "on": {"tap": "nothing"}}]}})",
          "cannot open screen 'menu_jogos'"},
     };

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/http.h"
+#include "engine/json_text.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ void RemoteAnalytics::loadOutbox() {
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (line.empty()) continue;
-        auto j = nlohmann::json::parse(line, nullptr, false);
+        auto j = parseJsonText(line);
         if (j.is_discarded() || !j.is_object() || !j.contains("event") || !j["event"].is_string()) {
             engine_.log().line("analytics: outbox line " + std::to_string(number) + " is not an event; dropped");
             continue;

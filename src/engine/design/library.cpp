@@ -2,6 +2,7 @@
 
 #include "engine/design.h"
 #include "engine/design/expand.h"
+#include "engine/json_text.h"
 #include "engine/storage.h"
 
 namespace engine {
@@ -16,15 +17,11 @@ bool readJsonFile(const Storage& storage, const std::string& file, json& out, st
         error = file + ": " + error;
         return false;
     }
-    try {
-        out = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::exception& e) {
-        error = file + ": not valid JSON: " + e.what();
-        return false;
-    }
-    if (design::jsonDepth(out, design::kMaxJsonDepth) > design::kMaxJsonDepth) {
-        error = file + ": nested too deep (more than " + std::to_string(design::kMaxJsonDepth) + " levels)";
-        out = json();
+    std::string why;
+    out = parseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why,
+                        design::kMaxJsonDepth);
+    if (out.is_discarded()) {
+        error = file + ": " + why;
         return false;
     }
     return true;

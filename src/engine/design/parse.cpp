@@ -1,5 +1,6 @@
 #include "engine/design/parse.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/design.h"
@@ -18,19 +19,32 @@ struct Parser {
     std::string& error;
     std::vector<ComponentSpec>* components;
 
+    // The largest length or coordinate a design may give.
+    static constexpr double kMaxMeasure = 100000;
+
     bool fail(const std::string& path, const std::string& what) {
         error = where + ": " + path + ": " + what;
         return false;
     }
 
-    bool vec2(const json& j, Vec2& out) {
+    // A length or coordinate: a number a screen can hold (canvas pixels, degrees, scale
+    // factors), so that a slip like 1e308 is refused instead of drawing nothing.
+    static bool measure(const json& j, float& out) {
+        if (!j.is_number()) return false;
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxMeasure) return false;
+        out = float(d);
+        return true;
+    }
+
+    static bool vec2(const json& j, Vec2& out) {
         if (j.is_number()) {
-            out = {j.get<float>(), j.get<float>()};
+            float v = 0;
+            if (!measure(j, v)) return false;
+            out = {v, v};
             return true;
         }
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+        return j.is_array() && j.size() == 2 && measure(j[0], out.x) && measure(j[1], out.y);
     }
 
     // "#rrggbb", "#rrggbbaa" or the short "#rgb".
@@ -225,20 +239,18 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
         else if (k == "pivot") ok = point(v, n->pivot);
         else if (k == "box") {
             // [x, y, w, h]: the position and the size in one.
-            ok = v.is_array() && v.size() == 4 && !j.contains("pos") && !j.contains("size");
-            for (size_t i = 0; ok && i < 4; ++i) ok = v[i].is_number();
-            if (ok) {
-                n->position = {v[0].get<float>(), v[1].get<float>()};
-                n->sizeDelta = {v[2].get<float>(), v[3].get<float>()};
-            }
+            ok = v.is_array() && v.size() == 4 && !j.contains("pos") && !j.contains("size") &&
+                 measure(v[0], n->position.x) && measure(v[1], n->position.y) && measure(v[2], n->sizeDelta.x) &&
+                 measure(v[3], n->sizeDelta.y);
         }
         else if (k == "pos") ok = vec2(v, n->position);
         else if (k == "size") ok = vec2(v, n->sizeDelta);
-        else if (k == "margin" && v.is_number()) {
-            float m = v.get<float>();
+        else if (k == "margin") {
+            float m = 0;
+            ok = measure(v, m);
             n->sizeDelta = {-2 * m, -2 * m};
         } else if (k == "scale") ok = vec2(v, n->scale);
-        else if (k == "rotation") ok = v.is_number() && (n->rotation = v.get<float>(), true);
+        else if (k == "rotation") ok = measure(v, n->rotation);
         else if (k == "color") ok = color(v, n->color);
         else if (k == "catch") ok = v.is_boolean() && (catchFlag = v.get<bool>(), true);
         else if (k == "label") {

@@ -22,6 +22,17 @@ Node* lookup(Node& root, const std::string& name) {
     return root.find(name);
 }
 
+// Another object than `found` under `root` (or `root` itself) with this name; paths are
+// unique by construction and are not checked.
+Node* otherNamed(Node& root, const std::string& name, const Node* found) {
+    if (name.find('/') != std::string::npos || name.rfind('#', 0) == 0) return nullptr;
+    Node* other = nullptr;
+    root.forEach([&](Node& n) {
+        if (!other && &n != found && n.name() == name) other = &n;
+    });
+    return other;
+}
+
 bool argumentFits(const Operation& op, const OpArg& arg) {
     switch (op.arg) {
         case ArgKind::None: return std::holds_alternative<std::monostate>(arg);
@@ -135,8 +146,12 @@ struct ComponentWiring {
                 if (!fields[f.name].is_string()) return fail(who + ": field " + f.name + ": expected an object name");
                 objectName = fields[f.name].get<std::string>();
             }
+            Node* where = scope;
             Node* n = scope ? lookup(*scope, objectName) : nullptr;
-            if (!n) n = lookup(screen.root(), objectName);
+            if (!n) n = lookup(*(where = &screen.root()), objectName);
+            if (Node* twin = n ? otherNamed(*where, objectName, n) : nullptr)
+                return fail(who + ": field " + f.name + ": two objects are named '" + objectName + "' (" + n->path() +
+                            " and " + twin->path() + "); an object found by name must be the only one of its name");
             if (!n) {
                 // A name the design gives must exist; an optional field may go unset.
                 if (f.required || fields.contains(f.name))
