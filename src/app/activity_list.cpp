@@ -10,8 +10,10 @@ namespace {
 
 using record::Family;
 
-activity::ActivityInfo checkpoint(const char* screen, char slot, int group) {
-    return {screen, screen, Family::Checkpoint, slot, "checkpoint_menu" + std::to_string(group)};
+// `component` names the activity's component where it is spelled unlike its screen
+// (screen "ck2q3l1", component "ch2q3l1").
+activity::ActivityInfo checkpoint(const char* screen, char slot, int group, const char* component = nullptr) {
+    return {screen, component ? component : screen, Family::Checkpoint, slot, "checkpoint_menu" + std::to_string(group)};
 }
 activity::ActivityInfo game(int k, char slot) {
     std::string screen = "jogo" + std::to_string(k);
@@ -27,6 +29,11 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {checkpoint("ck2q3l1", 'K', 3, "ch2q3l1"), checkpoints::registerCh2q3l1},
+        {checkpoint("ck2q3l2", 'L', 3), checkpoints::registerCk2q3l2},
+        {checkpoint("ck2q3l3", 'M', 3), checkpoints::registerCk2q3l3},
+        {checkpoint("ck2q3l4", 'M', 3), checkpoints::registerCk2q3l4},
+        {checkpoint("ck2q3l5", 'N', 3), checkpoints::registerCk2q3l5},
         {game(4, 'D'), games::registerJogo4},
         {augmented(1, 'A'), ar::registerAr1},
         {augmented(2, 'B'), ar::registerAr2},

@@ -31,6 +31,9 @@ struct InputField {
 
 struct Button {
     bool interactable = true;
+    // A non-interactable button is drawn faded, unless it must keep covering what lies
+    // under it (a locked cover over a hidden picture).
+    bool fadeWhenLocked = true;
     bool pressed = false;  // the pointer is down on it (look only)
 };
 

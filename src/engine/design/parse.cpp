@@ -274,6 +274,7 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
             if (v.is_object()) {
                 for (auto& [bk, bv] : v.items()) {
                     if (bk == "interactable" && bv.is_boolean()) n->button->interactable = bv.get<bool>();
+                    else if (bk == "fadeWhenLocked" && bv.is_boolean()) n->button->fadeWhenLocked = bv.get<bool>();
                     else ok = false;
                 }
             } else ok = v.is_boolean();

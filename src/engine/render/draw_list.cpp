@@ -98,7 +98,7 @@ struct Walker {
         }
         if (!turn.identity()) t = turn.then(t);
         if (alpha <= 0.004f) return;
-        if (n.button && !n.button->interactable) dim *= 0.45f;
+        if (n.button && !n.button->interactable && n.button->fadeWhenLocked) dim *= 0.45f;
         bool pressed = n.button && n.button->pressed && n.button->interactable;
         Color tint = n.color;
         if (pressed) {
