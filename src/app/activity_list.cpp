@@ -27,6 +27,10 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {checkpoint("ck2q1l2", 'B', 1), checkpoints::registerCk2q1l2},
+        {checkpoint("ck2q1l3", 'C', 1), checkpoints::registerCk2q1l3},
+        {checkpoint("ck2q1l4", 'D', 1), checkpoints::registerCk2q1l4},
+        {checkpoint("ck2q1l5", 'E', 1), checkpoints::registerCk2q1l5},
         {game(4, 'D'), games::registerJogo4},
         {augmented(1, 'A'), ar::registerAr1},
         {augmented(2, 'B'), ar::registerAr2},
