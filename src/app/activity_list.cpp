@@ -29,6 +29,10 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {checkpoint("ck2q1l2", 'B', 1), checkpoints::registerCk2q1l2},
+        {checkpoint("ck2q1l3", 'C', 1), checkpoints::registerCk2q1l3},
+        {checkpoint("ck2q1l4", 'D', 1), checkpoints::registerCk2q1l4},
+        {checkpoint("ck2q1l5", 'E', 1), checkpoints::registerCk2q1l5},
         {checkpoint("ck2q3l1", 'K', 3, "ch2q3l1"), checkpoints::registerCh2q3l1},
         {checkpoint("ck2q3l2", 'L', 3), checkpoints::registerCk2q3l2},
         {checkpoint("ck2q3l3", 'M', 3), checkpoints::registerCk2q3l3},

@@ -11,6 +11,10 @@ namespace checkpoints {
 // Each activity registers its own type from its own file; the activity list
 // (app/activity_list.cpp) names the function with the activity's screen, slot and menu.
 void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q1l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q1l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q1l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q1l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCh2q3l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);

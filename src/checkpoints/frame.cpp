@@ -67,16 +67,30 @@ void CheckpointFrame::Errou() {
     answerFeedback(false, nullptr);
 }
 
-void CheckpointFrame::NovaFase() {
-    switch (cursor_.leave()) {
-        case activity::PhaseCursor::Step::ToNext: startRoutine(ProximaFase()); break;
-        case activity::PhaseCursor::Step::ToEnd: startRoutine(Fim()); break;
+void CheckpointFrame::NovaFase() { leave(cursor_.leave()); }
+
+void CheckpointFrame::NovaFase(int32_t answeredPhase) { leave(cursor_.leave(answeredPhase)); }
+
+void CheckpointFrame::leave(activity::PhaseCursor::Step step) {
+    switch (step) {
+        case activity::PhaseCursor::Step::ToNext:
+            if (setup_.phaseChangeWait > 0) startRoutine(ProximaFase());
+            else showNextPhase();
+            break;
+        case activity::PhaseCursor::Step::ToEnd:
+            if (setup_.endWait > 0) startRoutine(Fim());
+            else showEnd(fase - 1);
+            break;
         case activity::PhaseCursor::Step::Refused: log(typeName() + ": " + cursor_.refusal()); break;
     }
 }
 
 engine::Routine CheckpointFrame::ProximaFase() {
     co_await engine::seconds(setup_.phaseChangeWait);
+    showNextPhase();
+}
+
+void CheckpointFrame::showNextPhase() {
     PegaResposta();
     showPhase(fase, true);
     showPhase(fase - 1, false);

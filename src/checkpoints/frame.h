@@ -53,8 +53,8 @@ protected:
 // How one activity of groups 1 and 2 runs the shared steps.
 struct FrameSetup {
     int lastPhase = 0;             // index of its last phase
-    double phaseChangeWait = 1.5;  // from NovaFase to the next phase screen
-    double endWait = 1.5;          // from NovaFase after the last phase to the end view
+    double phaseChangeWait = 1.5;  // from NovaFase to the next phase screen (0: at once)
+    double endWait = 1.5;          // from NovaFase after the last phase to the end view (0: at once)
     bool feedbackLog = true;       // writes "acertou 10" / "errou"
 };
 
@@ -79,6 +79,10 @@ public:
     // Leaves the phase being played: `fase` moves on at once, then the next phase screen
     // or the end follows after its wait. Refused (logged) while a change-over runs.
     void NovaFase();
+    // The same for an answer given in `answeredPhase` whose move on comes later (after a
+    // wait of the activity's own): refused as well once that phase has been left, so a
+    // late answer never leaves the phase that shows meanwhile.
+    void NovaFase(int32_t answeredPhase);
 
     const FrameSetup& setup() const { return setup_; }
 
@@ -94,6 +98,9 @@ protected:
     engine::Routine Fim();
 
 private:
+    void leave(activity::PhaseCursor::Step step);
+    void showNextPhase();
+
     FrameSetup setup_;
 };
 

@@ -23,6 +23,15 @@ public:
         NovaFase();
     }
     void Wrong() { Errou(); }
+    // A right answer whose move on comes a second later, for the phase playing now.
+    void RightLater() {
+        Acertou();
+        startRoutine(LeaveLater(cursor().playing()));
+    }
+    engine::Routine LeaveLater(int32_t answered) {
+        co_await engine::seconds(1);
+        NovaFase(answered);
+    }
     void EndAgain() { showEnd(fase - 1); }
     const std::vector<std::string> table = {"first answer", "second answer"};
 
@@ -60,6 +69,7 @@ struct FrameTest : ::testing::Test {
         checkpoints::defineActivity<two_phases>(t.registry, learner, info)
             .op("Right", &two_phases::Right)
             .op("Wrong", &two_phases::Wrong)
+            .op("RightLater", &two_phases::RightLater)
             .op("EndAgain", &two_phases::EndAgain);
         t.addScreen("first", kDesign);
         t.addScreen("second", R"({"root": {}})");
@@ -208,6 +218,23 @@ TEST_F(FrameTest, MenuButtonDuringPlayStoresNothing) {
     EXPECT_EQ(learner.cp_tempoB, 0);
     EXPECT_EQ(learner.cp_pontosB, 0);
     EXPECT_EQ(saves(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, ALateMoveOnNeverLeavesThePhaseThatShowsMeanwhile) {
+    run("RightLater");
+    t.runFor(2.0, 0.01);  // phase 0 is being left; phase 1 shows at 2.5 s
+    EXPECT_EQ(activity().fase, 1);
+    run("RightLater");    // judged against phase 0; its move on comes after phase 1 shows
+    t.runFor(1.2, 0.01);
+    EXPECT_TRUE(node("p1").activeSelf());
+    EXPECT_EQ(activity().fase, 1) << "phase 1 is still played";
+    EXPECT_EQ(count("GAME OVER WIN!"), 0);
+    EXPECT_TRUE(std::any_of(capture->lines().begin(), capture->lines().end(),
+                            [](const std::string& l) { return l.ends_with("phase 0 is already left"); }));
 }
 
 }  // namespace
