@@ -27,7 +27,10 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {game(2, 'B'), games::registerJogo2},
         {game(4, 'D'), games::registerJogo4},
+        {game(7, 'G'), games::registerJogo7},
+        {game(8, 'H'), games::registerJogo8},
         {augmented(1, 'A'), ar::registerAr1},
         {augmented(2, 'B'), ar::registerAr2},
         {augmented(3, 'C'), ar::registerAr3},
