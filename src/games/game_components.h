@@ -13,6 +13,9 @@ void registerGameComponents(engine::ComponentRegistry& registry);
 
 // Each game registers itself from its own file; the activity list (app/activity_list.cpp)
 // names the function with the game's screen, slot and menu.
+void registerJogo2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerJogo4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerJogo7(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerJogo8(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace games

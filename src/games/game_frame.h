@@ -91,7 +91,9 @@ protected:
     // answer's badge reset, say) leaves nothing, so no phase is skipped unseen.
     void moveOnFrom(int32_t phase);
 
-    engine::Node* phaseScreen(int32_t k) const;  // child k of `telas`, logged when missing
+    // The screen of phase k: child k of `telas` (logged when missing), unless a game
+    // nests its phases.
+    virtual engine::Node* phaseScreen(int32_t k) const;
     engine::Node* currentPhase() const { return phaseScreen(fase); }
     void show(engine::Node* n, bool visible) const;
 
