@@ -1,10 +1,14 @@
 // The three augmented-reality screens: their introduction panels, the way back to the
-// AR menu, and the seconds of a visit to "ar3".
+// AR menu, and the seconds of a visit to "ar3". The sorters inside "ar1" and "ar2" are
+// drag_and_drop_game.* and animal_script.*.
 #include <cmath>
 #include <numbers>
 
 #include "activity/loading.h"
+#include "ar/animal_script.h"
+#include "ar/animals_game.h"
 #include "ar/ar_components.h"
+#include "ar/drag_and_drop_game.h"
 #include "engine/engine.h"
 #include "record/functions_class.h"
 #include "record/learner.h"
@@ -144,6 +148,7 @@ engine::ComponentDef<C> defineArScreen(engine::ComponentRegistry& registry, reco
 
 void registerAr1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
     defineArScreen<ar1_script>(registry, learner, info);
+    defineDragAndDrop(registry, learner, info);
 }
 
 void registerAr2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
@@ -153,6 +158,7 @@ void registerAr2(engine::ComponentRegistry& registry, record::DataModel& learner
         .object("AR_camera", &ar2_script::AR_camera)
         .object("animal_hold", &ar2_script::animal_hold, false)
         .object("etapa2", &ar2_script::etapa2, false);
+    defineAnimalScript(registry, learner, info);
 }
 
 void registerAr3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
@@ -160,6 +166,7 @@ void registerAr3(engine::ComponentRegistry& registry, record::DataModel& learner
 }
 
 void registerArComponents(engine::ComponentRegistry& registry) {
+    defineAnimalsGame(registry);
     registry.define<Mover>("Mover", [] { return std::make_unique<Mover>(); })
         .value("speed", &Mover::speed)
         .value("minYPos", &Mover::minYPos)

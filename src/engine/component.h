@@ -179,11 +179,12 @@ public:
     }
     // Numbered sound sources PREFIX1 .. PREFIXcount, bound into one list in number
     // order (entry k is PREFIX(k+1)); once any is bound the list has `count` entries,
-    // nullptr for an optional one the design lacks.
+    // nullptr for an optional one the design lacks. Lists numbered from another first
+    // number (animal0 ..) give `first`: entry k is PREFIX(first+k).
     ComponentDef& sounds(const std::string& prefix, int count, std::vector<SoundSource*> C::*member,
-                         bool required = true) {
+                         bool required = true, int first = 1) {
         for (int k = 0; k < count; ++k) {
-            Field f{prefix + std::to_string(k + 1), Field::Kind::Sound, required, {}, nullptr, nullptr};
+            Field f{prefix + std::to_string(first + k), Field::Kind::Sound, required, {}, nullptr, nullptr};
             f.assign = [member, k, count](Component& c, void* p) {
                 std::vector<SoundSource*>& list = static_cast<C&>(c).*member;
                 if (int(list.size()) < count) list.resize(size_t(count), nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/design.h"
 #include "engine/engine.h"
 #include "engine/screen.h"
 #include "engine/text.h"
@@ -204,14 +205,16 @@ void Input::liftItem(Screen& screen) {
     sourceCell_ = item.parent() && item.parent()->cell ? item.parent() : nullptr;
     home_ = {item.parent(), item.siblingIndex(), item.anchorMin, item.anchorMax, item.pivot, item.position, item.scale};
     if (!sourceCell_ || sourceCell_->cell->kind != CellKind::DragOnly) return;
-    // A source cell keeps its item: the finger takes a copy, lying over the screen.
-    auto copy = item.clone();
+    // A source cell keeps its item: the finger takes a copy, lying over the screen, with
+    // its own copies of the item's components (what it is, what it says).
     Node& root = screen.root();
-    Vec2 ws = item.worldScale(), rs = root.worldScale();
+    Vec2 size = item.size(), ws = item.worldScale(), rs = root.worldScale();
+    Node* copy = copyObject(screen, item, root);
+    if (!copy) copy = root.addChild(item.clone());  // logged; the copy still moves
     copy->anchorMin = copy->anchorMax = {0.5f, 0.5f};
-    copy->sizeDelta = item.size();
+    copy->sizeDelta = size;
     copy->scale = {ws.x / (rs.x == 0 ? 1 : rs.x), ws.y / (rs.y == 0 ? 1 : rs.y)};
-    drag_ = root.addChild(std::move(copy));
+    drag_ = copy;
     moveTopLeft(*drag_, {r.x, r.y});
     copy_ = true;
 }

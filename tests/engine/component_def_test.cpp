@@ -83,6 +83,17 @@ TEST_F(NumberedTest, AnOptionalListKeepsItsLengthWithGaps) {
     EXPECT_EQ(c.som[2], nullptr);
 }
 
+TEST_F(NumberedTest, AListMayBeNumberedFromZero) {
+    t.registry.define<numbered>("numbered", [] { return std::make_unique<numbered>(); }).sounds("som", 2, &numbered::som, true, 0);
+    t.addScreen("first", R"({"components": ["numbered"], "root": {"children": [
+      {"name": "som1", "sound": {"effect": "right"}}, {"name": "som0", "sound": {"effect": "wrong"}}]}})");
+    t.start();
+    auto& c = *t.open("first").get<numbered>("numbered");
+    ASSERT_EQ(c.som.size(), 2u);
+    EXPECT_EQ(c.som[0]->field, "som0");
+    EXPECT_EQ(c.som[1]->field, "som1");
+}
+
 TEST_F(NumberedTest, AMistypedValueFailsTheBuildNamingTheField) {
     define(false);
     t.addScreen("first", R"({"components": [{"type": "numbered", "values": {"speed": "fast"}}], "root": {}})");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/draw_list.h"
 #include "probe.h"
 #include "support/test_engine.h"
@@ -15,7 +17,7 @@ namespace {
 // lying loose, and a row laid out by a layout whose first child is draggable.
 const char* kDesign = R"({"components": ["Probe"], "root": {"children": [
   {"name": "src", "anchor": "top-left", "pos": [0, 0], "size": [150, 150], "drop_cell": {"kind": "drag"},
-   "children": [{"name": "apple", "size": [100, 100], "drag": {"kind": "fruit"}, "shape": true}]},
+   "children": [{"name": "apple", "size": [100, 100], "drag": {"kind": "fruit"}, "shape": true, "components": ["Probe"]}]},
   {"name": "a", "anchor": "top-left", "pos": [200, 0], "size": [150, 150], "drop_cell": true,
    "children": [{"name": "x", "size": [100, 100], "drag": {"kind": "fruit"}}]},
   {"name": "b", "anchor": "top-left", "pos": [400, 0], "size": [150, 150], "drop_cell": {"kind": "swap"},
@@ -182,6 +184,18 @@ TEST_F(DragDropTest, AComponentsRuleDecidesAndBothCellsOfASwapMustAgree) {
     find("c")->cell->rule = [](Node&, Node&) -> bool { throw std::runtime_error("broken rule"); };
     drag(find("a/y"), find("c"));
     EXPECT_EQ(held("a"), "y");
+}
+
+TEST_F(DragDropTest, ACopyFromASourceHasItsOwnCopiesOfTheItemsComponents) {
+    Node* original = find("src/apple");
+    ASSERT_EQ(original->components.size(), 1u);
+    drag(original, find("c"));
+    Node* copy = find("c/apple");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->components.size(), 1u);
+    EXPECT_NE(copy->components[0], original->components[0]);
+    EXPECT_EQ(copy->components[0]->node(), copy);
+    EXPECT_EQ(std::count(trace.events.begin(), trace.events.end(), "opened"), 1) << "the copy's component was opened";
 }
 
 TEST_F(DragDropTest, ADesignWithABadDragKeyDoesNotOpen) {
