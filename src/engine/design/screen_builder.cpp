@@ -146,9 +146,15 @@ struct ComponentWiring {
                 if (!fields[f.name].is_string()) return fail(who + ": field " + f.name + ": expected an object name");
                 objectName = fields[f.name].get<std::string>();
             }
-            Node* where = scope;
-            Node* n = scope ? lookup(*scope, objectName) : nullptr;
-            if (!n) n = lookup(*(where = &screen.root()), objectName);
+            // A component on an object looks in that object first (each dragged item finds
+            // its own sound), then in the run-time copy it belongs to, then the screen.
+            Node* where = nullptr;
+            Node* n = nullptr;
+            for (Node* place : {comp.node_ != screen.root_.get() ? comp.node_ : nullptr, scope, screen.root_.get()}) {
+                if (!place || n) continue;
+                n = lookup(*place, objectName);
+                where = place;
+            }
             if (Node* twin = n ? otherNamed(*where, objectName, n) : nullptr)
                 return fail(who + ": field " + f.name + ": two objects are named '" + objectName + "' (" + n->path() +
                             " and " + twin->path() + "); an object found by name must be the only one of its name");
