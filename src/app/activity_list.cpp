@@ -27,6 +27,11 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {checkpoint("ck2q2l1", 'F', 2), checkpoints::registerCk2q2l1},
+        {checkpoint("ck2q2l2", 'G', 2), checkpoints::registerCk2q2l2},
+        {checkpoint("ck2q2l3", 'H', 2), checkpoints::registerCk2q2l3},
+        {checkpoint("ck2q2l4", 'I', 2), checkpoints::registerCk2q2l4},
+        {checkpoint("ck2q2l5", 'J', 2), checkpoints::registerCk2q2l5},
         {game(4, 'D'), games::registerJogo4},
         {augmented(1, 'A'), ar::registerAr1},
         {augmented(2, 'B'), ar::registerAr2},

@@ -11,5 +11,11 @@ namespace checkpoints {
 // Each activity registers its own type from its own file; the activity list
 // (app/activity_list.cpp) names the function with the activity's screen, slot and menu.
 void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+// ck2q2l2 also registers the roulette's Spinner and Needle.
+void registerCk2q2l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace checkpoints
