@@ -20,5 +20,11 @@ void registerCk2q3l2(engine::ComponentRegistry& registry, record::DataModel& lea
 void registerCk2q3l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+// ck2q2l2 also registers the roulette's Spinner and Needle.
+void registerCk2q2l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q2l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace checkpoints

@@ -147,6 +147,18 @@ public:
         t_.fields.push_back(std::move(f));
         return *this;
     }
+    // A screen object the design sets, bound into entry `index` of a list (the list
+    // grows to hold it).
+    ComponentDef& object(const std::string& name, std::vector<Node*> C::*list, int index, bool required = true) {
+        Field f{name, Field::Kind::Object, required, {}, nullptr, nullptr};
+        f.assign = [list, index](Component& c, void* p) {
+            std::vector<Node*>& l = static_cast<C&>(c).*list;
+            if (int(l.size()) <= index) l.resize(size_t(index) + 1, nullptr);
+            l[size_t(index)] = static_cast<Node*>(p);
+        };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
     // A sound source the design sets (an object of that name with a sound).
     ComponentDef& sound(const std::string& name, SoundSource* C::*member, bool required = true) {
         Field f{name, Field::Kind::Sound, required, {}, nullptr, nullptr};
