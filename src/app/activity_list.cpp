@@ -10,8 +10,9 @@ namespace {
 
 using record::Family;
 
-activity::ActivityInfo checkpoint(const char* screen, char slot, int group) {
-    return {screen, screen, Family::Checkpoint, slot, "checkpoint_menu" + std::to_string(group)};
+// `component` names the controlling component where it is spelled unlike the screen.
+activity::ActivityInfo checkpoint(const char* screen, char slot, int group, const char* component = nullptr) {
+    return {screen, component ? component : screen, Family::Checkpoint, slot, "checkpoint_menu" + std::to_string(group)};
 }
 activity::ActivityInfo game(int k, char slot) {
     std::string screen = "jogo" + std::to_string(k);
@@ -27,6 +28,11 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {checkpoint("ck2q4l1", 'O', 4), checkpoints::registerCk2q4l1},
+        {checkpoint("ck2q4l2", 'P', 4, "ch2q4l2"), checkpoints::registerCh2q4l2},
+        {checkpoint("ck2q4l3", 'Q', 4), checkpoints::registerCk2q4l3},
+        {checkpoint("ck2q4l4", 'R', 4), checkpoints::registerCk2q4l4},
+        {checkpoint("ck2q4l5", 'S', 4), checkpoints::registerCk2q4l5},
         {game(4, 'D'), games::registerJogo4},
         {augmented(1, 'A'), ar::registerAr1},
         {augmented(2, 'B'), ar::registerAr2},

@@ -11,5 +11,10 @@ namespace checkpoints {
 // Each activity registers its own type from its own file; the activity list
 // (app/activity_list.cpp) names the function with the activity's screen, slot and menu.
 void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCh2q4l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace checkpoints
