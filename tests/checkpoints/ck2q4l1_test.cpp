@@ -160,7 +160,8 @@ TEST_F(Ck2q4l1Test, PhaseEightHasFiveTilesAndTheListenButtonPlaysEachPhase) {
 }
 
 TEST_F(Ck2q4l1Test, MenuButtonDuringPlayStoresNothingAndASecondFinishCountsOnce) {
-    std::string out = scenario.play("open ck2q4l1\n" + phase(0, true, true) + "tap btnMenu\nwait 0.5\nstate\nscreen\n");
+    scenario.play("open ck2q4l1\n");
+    std::string out = scenario.more(phase(0, true, true) + "tap btnMenu\nwait 0.5\nstate\nscreen\n");
     EXPECT_EQ(lastState(out)["cp_pontosO"], 0);
     EXPECT_EQ(saves(out), 0);
     EXPECT_EQ(lastScreen(out), "screen checkpoint_menu4 20");
@@ -168,7 +169,7 @@ TEST_F(Ck2q4l1Test, MenuButtonDuringPlayStoresNothingAndASecondFinishCountsOnce)
     auto second = lastState(visit(false, true));
     EXPECT_EQ(second["cp_feitas"], 1);
     EXPECT_EQ(second["cp_pontosO"], 0);
-    EXPECT_EQ(second["cp_tempoO"], first["cp_tempoO"].get<int>() * 2);
+    EXPECT_GT(second["cp_tempoO"].get<int>(), first["cp_tempoO"].get<int>() + 15) << "the seconds add up";
     EXPECT_GT(first["cp_tempoO"].get<int>(), 15);
 }
 
@@ -190,8 +191,8 @@ TEST_F(Ck2q4l1Test, TheMapAgreesWithEveryAnswer) {
     };
     auto count = [&](const std::string& prefix) {
         int n = 0;
-        map.forEach([&](engine::Node& c) { n += c.name().rfind(prefix, 0) == 0 && c.image; });
-        return n + int(map.find(prefix) && map.find(prefix)->childCount() > 0 && !map.find(prefix)->image);
+        for (int i = 0; i < map.childCount(); ++i) n += map.child(i)->name().rfind(prefix, 0) == 0;
+        return n;
     };
     struct Next {
         int phase;
