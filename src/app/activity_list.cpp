@@ -12,6 +12,7 @@ using record::Family;
 
 // `component` names the activity's component where it is spelled unlike its screen
 // (screen "ck2q3l1", component "ch2q3l1").
+// `component` names the controlling component where it is spelled unlike the screen.
 activity::ActivityInfo checkpoint(const char* screen, char slot, int group, const char* component = nullptr) {
     return {screen, component ? component : screen, Family::Checkpoint, slot, "checkpoint_menu" + std::to_string(group)};
 }
@@ -44,6 +45,11 @@ const std::vector<ActivityEntry>& activityList() {
         {checkpoint("ck2q2l3", 'H', 2), checkpoints::registerCk2q2l3},
         {checkpoint("ck2q2l4", 'I', 2), checkpoints::registerCk2q2l4},
         {checkpoint("ck2q2l5", 'J', 2), checkpoints::registerCk2q2l5},
+        {checkpoint("ck2q4l1", 'O', 4), checkpoints::registerCk2q4l1},
+        {checkpoint("ck2q4l2", 'P', 4, "ch2q4l2"), checkpoints::registerCh2q4l2},
+        {checkpoint("ck2q4l3", 'Q', 4), checkpoints::registerCk2q4l3},
+        {checkpoint("ck2q4l4", 'R', 4), checkpoints::registerCk2q4l4},
+        {checkpoint("ck2q4l5", 'S', 4), checkpoints::registerCk2q4l5},
         {game(4, 'D'), games::registerJogo4},
         {game(7, 'G'), games::registerJogo7},
         {game(8, 'H'), games::registerJogo8},

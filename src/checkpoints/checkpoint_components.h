@@ -26,5 +26,10 @@ void registerCk2q2l2(engine::ComponentRegistry& registry, record::DataModel& lea
 void registerCk2q2l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q2l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q2l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCh2q4l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 
 }  // namespace checkpoints

@@ -183,4 +183,22 @@ TEST(RenderTest, EveryScreenRendersAndEveryPictureExists) {
     EXPECT_GE(rendered, 2);
 }
 
+// A picture may be an SVG file under the designs folder: it draws where its object is.
+TEST(RenderTest, AnSvgPictureIsDrawn) {
+    Scenario s;
+    s.play("open ck2q4l2\n");
+    engine::Engine& e = s.program().engine();
+    engine::Node* road = e.screen()->root().find("grpTelas")->child(0)->find("road");
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->image->picture, "pictures/road.svg");
+    OffscreenRenderer r(e.log(), MARVINDO_DESIGNS_DIR);
+    std::string error;
+    ASSERT_TRUE(r.render(e, error)) << error;
+    std::vector<uint32_t> shown = pixels(r);
+    road->setActive(false);
+    ASSERT_TRUE(r.render(e, error));
+    engine::Rect at = road->worldRect();
+    EXPECT_GT(changedPixels(shown, pixels(r), at), int(at.w * at.h / 4));
+}
+
 }  // namespace
