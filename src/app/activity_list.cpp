@@ -27,7 +27,11 @@ activity::ActivityInfo augmented(int k, char slot) {
 const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = {
         {checkpoint("ck2q1l1", 'A', 1), checkpoints::registerCk2q1l1},
+        {game(1, 'A'), games::registerJogo1},
+        {game(3, 'C'), games::registerJogo3},
         {game(4, 'D'), games::registerJogo4},
+        {game(5, 'E'), games::registerJogo5},
+        {game(6, 'F'), games::registerJogo6},
         {augmented(1, 'A'), ar::registerAr1},
         {augmented(2, 'B'), ar::registerAr2},
         {augmented(3, 'C'), ar::registerAr3},
