@@ -43,6 +43,7 @@ void GameFrame::moveOnFrom(int32_t phase) {
     show(currentPhase(), true);
     typed().clear();
     cursor_.arrive();
+    enteredPhase();
 }
 
 void GameFrame::hideAtEnd() {
@@ -61,7 +62,7 @@ void GameFrame::finish() {
     }
     hideAtEnd();
     log("Limpei tudo na fase=" + std::to_string(fase));
-    storeResult();
+    if (storesResult()) storeResult();
 }
 
 // --- letter keyboard --------------------------------------------------------------

@@ -80,11 +80,15 @@ protected:
     // The game's own steps of a phase change from phase `from`, before the phase
     // screens are switched.
     virtual void leavingPhase(int32_t /*from*/) {}
+    // The game's own set-up of the phase screen just shown (after a phase change).
+    virtual void enteredPhase() {}
     // What the end hides besides the phase screen: `title`, and `teclado` with
     // `fundo_teclado` in the keyboard games.
     virtual void hideAtEnd();
     // The screen the end hides: the current phase screen, unless a game nests its phases.
     virtual engine::Node* screenHiddenAtEnd() const { return currentPhase(); }
+    // Whether the end stores the result in the game's slot (a practice variant does not).
+    virtual bool storesResult() const { return true; }
 
     // Leaves `phase` when it is still the phase being played: the next phase screen,
     // or the end after the last phase. A later call for the same phase (a second
@@ -97,8 +101,9 @@ protected:
     engine::Node* currentPhase() const { return phaseScreen(fase); }
     void show(engine::Node* n, bool visible) const;
 
-    // Letter keyboard: the letter slots of the current phase (children of its child 1).
-    activity::LetterSlots letterSlots() const;
+    // Letter keyboard: the letter slots of the current phase (children of its child 1,
+    // unless a game places them elsewhere).
+    virtual activity::LetterSlots letterSlots() const;
     activity::TypedWord typed() { return {resposta, id_letra}; }
     // Plays `clip` (when given), then judges `resposta` against `expected`; a wrong word
     // is shown corrected in the slots.
