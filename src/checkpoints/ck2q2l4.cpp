@@ -51,7 +51,7 @@ void registerCk2q2l4(engine::ComponentRegistry& registry, record::DataModel& lea
         .sounds("som", 10, &ck2q2l4::som)
         .op("ClickCerto", &ck2q2l4::ClickCerto)
         .op("ClickErrado", &ck2q2l4::ClickErrado)
-        .op("NovaFase", &ck2q2l4::NovaFase);
+        .op("NovaFase", static_cast<void (ck2q2l4::*)()>(&ck2q2l4::NovaFase));
 }
 
 }  // namespace checkpoints

@@ -146,7 +146,6 @@ bool isImageFile(const std::string& picture) {
     std::string ext = picture.substr(dot + 1);
     for (char& c : ext) c = char(std::tolower((unsigned char)c));
     return ext == "png" || ext == "svg" || ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "webp";
-    return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "bmp" || ext == "webp" || ext == "svg";
 }
 
 // Picture files are ours, under the image folder: no absolute paths, no "..".
