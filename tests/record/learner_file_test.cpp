@@ -42,10 +42,14 @@ TEST(LearnerFile, UnreadableContentLeavesTheStateAlone) {
     m.email = "ana";
     auto good = record::encodeLearnerFile(m, kLibrary);
     std::vector<std::vector<uint8_t>> bad = {{}, {0x00, 0x01}, std::vector<uint8_t>(good.begin(), good.end() - 1)};
-    // A record of another shape: one member fewer.
+    // A record whose text member holds a number: no conversion makes it a text.
     nrbf::Object other = nrbf_test::learnerFromJson(nrbf_test::loadState("a_defaults"));
-    other.description.members.pop_back();
-    other.values.pop_back();
+    other.description.members[1].kind = nrbf::MemberKind::Int32;
+    other.values[1] = nrbf::int32Value(5);
+    bad.push_back(nrbf::write(other));
+    // Another class.
+    other = nrbf_test::learnerFromJson(nrbf_test::loadState("a_defaults"));
+    other.description.className = "FunctionsClass+Other";
     bad.push_back(nrbf::write(other));
     for (const auto& bytes : bad) {
         record::DataModel target;
