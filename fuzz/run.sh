@@ -11,7 +11,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 work="${FUZZ_WORK:-/tmp/marvindo-nrbf-fuzz}"
 max_seconds="${FUZZ_MAX_SECONDS:-3600}"
-fixtures="$root/../shared/fixtures/learner-files"
+fixtures="$root/tests/fixtures/learner-files"
 
 cxx="${CXX:-}"
 if [[ -z "$cxx" ]]; then
@@ -25,7 +25,7 @@ binary="$work/nrbf_reader_fuzz"
   "$here/nrbf_reader_fuzz.cpp" "$root"/src/nrbf/*.cpp -o "$binary"
 
 shopt -s nullglob
-seeds=("$fixtures"/*.dat)
+seeds=("$fixtures"/*.dat "$fixtures"/variants/*.dat)
 if (( ${#seeds[@]} == 0 )); then
   echo "run.sh: no seed files in $fixtures" >&2
   exit 2

@@ -90,4 +90,40 @@ const KindInfo* kindForPrimitiveType(std::uint8_t code) {
     return nullptr;
 }
 
+std::size_t primitiveWidth(std::uint8_t code) {
+    switch (static_cast<PrimitiveType>(code)) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    case PrimitiveType::Char:
+    case PrimitiveType::Decimal: return kVariableWidth;
+    default: return 0;
+    }
+}
+
+bool isIntegerPrimitive(std::uint8_t code) {
+    switch (static_cast<PrimitiveType>(code)) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64: return true;
+    default: return false;
+    }
+}
+
 }  // namespace nrbf

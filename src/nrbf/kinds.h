@@ -95,4 +95,14 @@ const KindInfo& kindInfo(MemberKind kind);
 const KindInfo* kindForBinaryType(std::uint8_t code);
 const KindInfo* kindForPrimitiveType(std::uint8_t code);
 
+// How an inline value of a primitive type is laid out: its width in bytes,
+// kVariableWidth for Char (one UTF-8 sequence) and Decimal (a length-prefixed
+// text), or 0 when the format has no inline value of that type.
+inline constexpr std::size_t kVariableWidth = static_cast<std::size_t>(-1);
+std::size_t primitiveWidth(std::uint8_t code);
+
+// Boolean and the integer types: the ones whose values convert into a member
+// of kind Int32 or Boolean.
+bool isIntegerPrimitive(std::uint8_t code);
+
 }  // namespace nrbf

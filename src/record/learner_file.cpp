@@ -67,14 +67,14 @@ std::vector<uint8_t> encodeLearnerFile(const DataModel& learner, const std::stri
 }
 
 std::optional<std::string> decodeLearnerFile(const std::vector<uint8_t>& bytes, DataModel& learner) {
-    nrbf::ReadResult result = nrbf::read(bytes);
+    // Read into the record as this version declares it: files of other versions load
+    // by member name, members they lack take their defaults, and the library name
+    // (which earlier versions may spell differently) is not compared.
+    nrbf::ReadResult result = nrbf::readAs(bytes, description(""));
     if (!result.ok()) return result.error.describe();
     const nrbf::Object& object = *result.object;
-    // Earlier versions may carry another library name; only the record's shape matters.
-    if (auto mismatch = nrbf::shapeMismatch(object.description, description(object.description.libraryName)))
-        return *mismatch;
-    // Member k goes to the field at fieldOrdinals()[k]; the shape check above made the
-    // kinds agree, so every std::get below matches.
+    // Member k goes to the field at fieldOrdinals()[k]; the object has this version's
+    // members and kinds, so every std::get below matches.
     std::vector<const nrbf::Value*> byField(kFieldCount, nullptr);
     for (size_t k = 0; k < fieldOrdinals().size(); ++k) byField[fieldOrdinals()[k]] = &object.values[k];
     size_t ordinal = 0;

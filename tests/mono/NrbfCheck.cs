@@ -4,6 +4,15 @@
 //
 //   mono Marvindo2.exe read FILE              prints the record as flat JSON (ASCII only)
 //   mono Marvindo2.exe write JSONFILE OUTFILE writes the record given as flat JSON
+//   mono Marvindo2.exe golden JSONFILE OUTFILE like write, but every text is its own
+//       instance (its own string record) except the members listed together in the
+//       JSON's "_same_instance" groups, which share one (later ones refer back)
+//   mono Marvindo2.exe variant NAME JSONFILE OUTFILE writes the record in a form
+//       the serialiser itself does not choose but its reader accepts or refuses
+//       (see Variants.Names); the stream is assembled here byte by byte
+//
+// read refuses (exit 1) a stream that leaves a member holding a value of another
+// type than the member's: the serialiser stores such values without a check.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -61,12 +70,17 @@ static class NrbfCheck
                 Console.Out.Write(Read(args[1]));
                 return 0;
             }
-            if (args.Length == 3 && args[0] == "write")
+            if (args.Length == 3 && (args[0] == "write" || args[0] == "golden"))
             {
-                Write(args[1], args[2]);
+                Write(args[1], args[2], args[0] == "golden");
                 return 0;
             }
-            Console.Error.WriteLine("usage: Marvindo2.exe read FILE | write JSONFILE OUTFILE");
+            if (args.Length == 4 && args[0] == "variant")
+            {
+                Variants.Write(args[1], ReadState(args[2]), args[3]);
+                return 0;
+            }
+            Console.Error.WriteLine("usage: Marvindo2.exe read FILE | write JSONFILE OUTFILE | golden JSONFILE OUTFILE | variant NAME JSONFILE OUTFILE");
             return 2;
         }
         catch (Exception e)
@@ -77,7 +91,7 @@ static class NrbfCheck
     }
 
     // The record's fields in declaration order.
-    static FieldInfo[] Fields()
+    internal static FieldInfo[] Fields()
     {
         FieldInfo[] fields = typeof(FunctionsClass.PlayerData).GetFields(BindingFlags.Public | BindingFlags.Instance);
         Array.Sort(fields, (a, b) => a.MetadataToken.CompareTo(b.MetadataToken));
@@ -97,6 +111,8 @@ static class NrbfCheck
         for (int i = 0; i < fields.Length; ++i)
         {
             object value = fields[i].GetValue(data);
+            if (value != null && value.GetType() != fields[i].FieldType)
+                throw new InvalidDataException("member " + fields[i].Name + " of type " + fields[i].FieldType.Name + " holds a " + value.GetType().Name);
             json.Append("  ");
             AppendString(json, fields[i].Name);
             json.Append(": ");
@@ -114,9 +130,37 @@ static class NrbfCheck
         return json.ToString();
     }
 
-    static void Write(string jsonPath, string outPath)
+    internal static Dictionary<string, object> ReadState(string jsonPath)
     {
-        Dictionary<string, object> values = new JsonReader(File.ReadAllText(jsonPath, new UTF8Encoding(false, true))).ReadFlatObject();
+        return new JsonReader(File.ReadAllText(jsonPath, new UTF8Encoding(false, true))).ReadFlatObject();
+    }
+
+    // A text instance of its own. The public ways of making an empty text all give
+    // the one shared empty string, so the empty one is allocated directly.
+    static string OwnInstance(string text)
+    {
+        if (text.Length > 0)
+            return new string(text.ToCharArray());
+        MethodInfo allocate = typeof(string).GetMethod("FastAllocateString", BindingFlags.NonPublic | BindingFlags.Static);
+        return (string)allocate.Invoke(null, new object[] { 0 });
+    }
+
+    static void Write(string jsonPath, string outPath, bool ownInstances)
+    {
+        Dictionary<string, object> values = ReadState(jsonPath);
+        // Members listed together share the instance of the first of them.
+        Dictionary<string, string> sharedWith = new Dictionary<string, string>();
+        object groups;
+        if (values.TryGetValue("_same_instance", out groups))
+        {
+            values.Remove("_same_instance");
+            foreach (object group in (List<object>)groups)
+            {
+                List<object> names = (List<object>)group;
+                foreach (object name in names)
+                    sharedWith[(string)name] = (string)names[0];
+            }
+        }
         FunctionsClass.PlayerData data = new FunctionsClass.PlayerData();
         FieldInfo[] fields = Fields();
         foreach (FieldInfo field in fields)
@@ -128,6 +172,14 @@ static class NrbfCheck
             {
                 if (value != null && !(value is string))
                     throw new InvalidDataException(field.Name + " is not a text");
+                if (ownInstances && value != null)
+                {
+                    string first;
+                    if (sharedWith.TryGetValue(field.Name, out first) && first != field.Name)
+                        value = typeof(FunctionsClass.PlayerData).GetField(first).GetValue(data);
+                    else
+                        value = OwnInstance((string)value);
+                }
                 field.SetValue(data, value);
             }
             else if (field.FieldType == typeof(bool))
@@ -205,6 +257,7 @@ class JsonReader
     {
         char c = Peek();
         if (c == '"') return ReadString();
+        if (c == '[') return ReadArray();
         if (Word("null")) return null;
         if (Word("true")) return true;
         if (Word("false")) return false;
@@ -213,6 +266,23 @@ class JsonReader
         while (pos < text.Length && char.IsDigit(text[pos])) ++pos;
         if (pos == start) throw Fail("unexpected value");
         return long.Parse(text.Substring(start, pos - start), NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture);
+    }
+
+    List<object> ReadArray()
+    {
+        Expect('[');
+        List<object> items = new List<object>();
+        SkipSpace();
+        if (Peek() == ']') { ++pos; return items; }
+        for (;;)
+        {
+            SkipSpace();
+            items.Add(ReadValue());
+            SkipSpace();
+            char c = Next();
+            if (c == ']') return items;
+            if (c != ',') throw Fail("expected , or ]");
+        }
     }
 
     string ReadString()

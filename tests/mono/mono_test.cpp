@@ -95,6 +95,39 @@ TEST_F(MonoCrossCheck, MonoResolvesOurReferencesToRepeatedNonEmptyTexts) {
 #endif
 }
 
+// The variants: the tool writes the committed bytes, and Mono's reader and ours
+// read them to the same state, or both refuse them.
+class MonoVariantCheck : public MonoCrossCheck {};
+
+TEST_P(MonoVariantCheck, BothReadersAgree) {
+#ifndef MARVINDO_MONO_MISSING
+    const std::string name = GetParam();
+    const std::string stream = scratch(name + ".variant.dat");
+    const std::string printed = scratch(name + ".variant.mono-read.json");
+    ASSERT_TRUE(runTool("variant " + name + " " +
+                        quoted(nrbf_test::fixturePath("b_learner", ".read.json")) + " " + quoted(stream)));
+    const auto bytes = nrbf_test::readBytes(stream);
+    EXPECT_EQ(bytes, nrbf_test::readBytes(nrbf_test::variantPath(name, ".dat")))
+        << "the committed variant is not what the tool writes: run tests/fixtures/regenerate.sh";
+
+    const bool monoReads = runTool("read " + quoted(stream) + " > " + quoted(printed) + " 2> /dev/null");
+    const auto learner = learnerFromJson(loadState("b_learner")).description;
+    const auto ours = nrbf::readAs(bytes, learner);
+    ASSERT_EQ(monoReads, ours.ok()) << (ours.ok() ? "Mono refuses it, we read it"
+                                                  : "Mono reads it, we refuse: " + ours.error.describe());
+    EXPECT_EQ(!monoReads, nrbf_test::variantIsRefused(name));
+    if (monoReads) {
+        std::ifstream in(printed);
+        const auto monoState = nlohmann::ordered_json::parse(in);
+        EXPECT_EQ(nrbf_test::jsonFromObject(*ours.object), monoState);
+        EXPECT_EQ(monoState, nrbf_test::loadVariantState(name));
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, MonoVariantCheck, testing::ValuesIn(nrbf_test::variantNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
 INSTANTIATE_TEST_SUITE_P(Golden, MonoCrossCheck, testing::ValuesIn(nrbf_test::fixtureNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 

@@ -20,6 +20,32 @@ std::string fixturePath(const std::string& name, const std::string& extension) {
     return std::string(MARVINDO_FIXTURES_DIR) + "/learner-files/" + name + extension;
 }
 
+const std::vector<std::string>& variantNames() {
+    static const std::vector<std::string> names = {
+        "members_reordered",   "members_missing",     "members_extra",
+        "bool_as_int32",       "int_as_int64",        "minor_version_1",
+        "without_member_types", "duplicate_string_id", "string_after_class",
+        "string_before_class", "text_holding_number", "reference_ahead_to_value",
+    };
+    return names;
+}
+
+std::string variantPath(const std::string& name, const std::string& extension) {
+    return std::string(MARVINDO_FIXTURES_DIR) + "/learner-files/variants/" + name + extension;
+}
+
+bool variantIsRefused(const std::string& name) {
+    return static_cast<bool>(std::ifstream(variantPath(name, ".refused")));
+}
+
+nlohmann::ordered_json loadVariantState(const std::string& name) {
+    std::ifstream in(variantPath(name, ".read.json"));
+    if (!in) {
+        throw std::runtime_error("cannot open the state of variant " + name);
+    }
+    return nlohmann::ordered_json::parse(in);
+}
+
 std::vector<std::uint8_t> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

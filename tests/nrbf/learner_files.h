@@ -20,6 +20,15 @@ extern const char* const kLearnerLibrary;  // "Marvindo2, Version=0.0.0.0, ..."
 const std::vector<std::string>& fixtureNames();
 
 std::string fixturePath(const std::string& name, const std::string& extension);
+
+// The variants of b_learner's record (other member orders, sets and kinds, other
+// record kinds, strings elsewhere) in learner-files/variants, without extension.
+// Each has NAME.read.json, the state the platform's reader reads from it, or
+// NAME.refused when that reader refuses it.
+const std::vector<std::string>& variantNames();
+std::string variantPath(const std::string& name, const std::string& extension);
+bool variantIsRefused(const std::string& name);
+nlohmann::ordered_json loadVariantState(const std::string& name);
 std::vector<std::uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

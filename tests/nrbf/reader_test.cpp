@@ -78,6 +78,33 @@ TEST(Reader, AcceptsEveryFormOfAValue) {
         {"ids need not be in order",
          [] { Bytes b = prefix(); b.u8(0x06).i32(40).text("p").i32(0).u8(0).u8(0x06).i32(-5).text("q"); return b.u8(0x0B); },
          smallObject("p", 0, false, "q")},
+        {"a string inside the values may take the id of an earlier string; later references name the newer",
+         [] {
+             Bytes b = header();
+             b.u8(0x0C).i32(2).text("L").u8(0x06).i32(3).text("old");
+             classRecord(b);
+             b.u8(0x06).i32(3).text("new").i32(0).u8(0).u8(0x09).i32(3);
+             return b.u8(0x0B);
+         },
+         smallObject("new", 0, false, "new")},
+        {"string record of its own before the class record",
+         [] {
+             Bytes b = header();
+             b.u8(0x0C).i32(2).text("L").u8(0x06).i32(9).text("early");
+             classRecord(b);
+             b.u8(0x09).i32(9).i32(0).u8(0).u8(0x0A);
+             return b.u8(0x0B);
+         },
+         smallObject("early", 0, false, std::nullopt)},
+        {"reference to a string record of its own after the values",
+         [] { Bytes b = prefix(); b.u8(0x09).i32(9).i32(0).u8(0).u8(0x09).i32(9).u8(0x06).i32(9).text("late"); return b.u8(0x0B); },
+         smallObject("late", 0, false, "late")},
+        {"minor version 1",
+         [] { Bytes b; b.u8(0x00).i32(1).i32(-1).i32(1).i32(1).u8(0x0C).i32(2).text("L"); classRecord(b); b.u8(0x0A).i32(0).u8(0).u8(0x0A); return b.u8(0x0B); },
+         smallObject(std::nullopt, 0, false, std::nullopt)},
+        {"a library id may equal an object id",
+         [] { Bytes b = prefix(); b.u8(0x06).i32(2).text("two").i32(0).u8(0).u8(0x0A); return b.u8(0x0B); },
+         smallObject("two", 0, false, std::nullopt)},
         {"several libraries before the class record",
          [] {
              Bytes b = header();
@@ -214,15 +241,53 @@ TEST(Reader, RefusesMalformedStreams) {
         {"reference to the library",
          [](Bytes& b) { b = prefix(); const auto at = b.size() + 1; b.u8(0x09).i32(2); return at; },
          "which is the library record"},
-        {"two strings with one id",
+        {"string with the id of an array",
          [](Bytes& b) {
              b = prefix();
-             b.u8(0x06).i32(3).text("x").i32(0).u8(0);
+             b.u8(0x0A).i32(0).u8(0).u8(0x0A).raw({0x0F}).i32(5).i32(1).u8(0x08).i32(9);
              const auto at = b.size() + 1;
-             b.u8(0x06).i32(3).text("y").u8(0x0B);
+             b.u8(0x06).i32(5).text("x");
+             return at;
+         },
+         "id 5 was already given to an array record"},
+        {"two strings of their own with one id",
+         [](Bytes& b) {
+             b = header();
+             b.u8(0x0C).i32(2).text("L").u8(0x06).i32(3).text("x");
+             const auto at = b.size() + 1;
+             b.u8(0x06).i32(3).text("y");
              return at;
          },
          "id 3 was already given to a string record"},
+        {"reference that no record ever defines",
+         [](Bytes& b) {
+             b = prefix();
+             const auto at = b.size() + 1;
+             b.u8(0x09).i32(7).i32(0).u8(0).u8(0x0A).u8(0x0B);
+             return at;
+         },
+         "reference to id 7, which no record of the stream defines"},
+        {"text member referring ahead to a class record",
+         [](Bytes& b) {
+             b = prefix();
+             b.u8(0x09).i32(7).i32(0).u8(0).u8(0x0A);
+             const auto at = b.size() + 1;
+             b.u8(0x05).i32(7).text("D").i32(0).i32(2).u8(0x0B);
+             return at;
+         },
+         "text member 's1' refers to id 7, which is the class record, not a string"},
+        {"record without member types for a class the reader does not know",
+         [](Bytes& b) {
+             b = header();
+             b.u8(0x0C).i32(2).text("L").u8(0x03).i32(1).text("C").i32(1).text("s1");
+             const auto at = b.size();
+             b.i32(2).u8(0x0A).u8(0x0B);
+             return at;
+         },
+         "carries no member types"},
+        {"array as the root object",
+         [](Bytes& b) { b = header(); b.u8(0x0C).i32(2).text("L"); const auto at = b.size(); b.u8(0x11).i32(1).i32(0).u8(0x0B); return at; },
+         "found record ArraySingleString (0x11) where a library record or the class record"},
         {"string with the id of the class object",
          [](Bytes& b) { b = prefix(); const auto at = b.size() + 1; b.u8(0x06).i32(1).text("x"); return at; },
          "id 1 was already given to the class record"},

@@ -32,6 +32,28 @@ TEST_P(GoldenLearnerFile, LoadsSavesAndReloadsToItsState) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenLearnerFile, testing::ValuesIn(nrbf_test::fixtureNames()));
 
+// Files in forms other program versions or writers produce load to the state the
+// platform's reader reads from them, and the ones it refuses are refused.
+class LearnerFileVariant : public testing::TestWithParam<std::string> {};
+
+TEST_P(LearnerFileVariant, LoadsToWhatThePlatformReadsOrIsRefusedLikeThere) {
+    const auto bytes = nrbf_test::readBytes(nrbf_test::variantPath(GetParam(), ".dat"));
+    record::DataModel m;
+    m.email = "before";
+    m.cp_pontosU = 9;
+    const auto error = record::decodeLearnerFile(bytes, m);
+    if (nrbf_test::variantIsRefused(GetParam())) {
+        EXPECT_NE(error, std::nullopt);
+        EXPECT_EQ(m.email, "before");
+        EXPECT_EQ(m.cp_pontosU, 9);
+        return;
+    }
+    ASSERT_EQ(error, std::nullopt) << *error;
+    EXPECT_EQ(storedFields(m), nrbf_test::loadVariantState(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, LearnerFileVariant, testing::ValuesIn(nrbf_test::variantNames()));
+
 TEST(LearnerFile, WrittenDefaultsAreTheGoldenDefaultsFile) {
     EXPECT_EQ(record::encodeLearnerFile(record::DataModel{}, kLibrary),
               nrbf_test::readBytes(nrbf_test::fixturePath("a_defaults", ".dat")));
@@ -42,10 +64,14 @@ TEST(LearnerFile, UnreadableContentLeavesTheStateAlone) {
     m.email = "ana";
     auto good = record::encodeLearnerFile(m, kLibrary);
     std::vector<std::vector<uint8_t>> bad = {{}, {0x00, 0x01}, std::vector<uint8_t>(good.begin(), good.end() - 1)};
-    // A record of another shape: one member fewer.
+    // A record whose text member holds a number: no conversion makes it a text.
     nrbf::Object other = nrbf_test::learnerFromJson(nrbf_test::loadState("a_defaults"));
-    other.description.members.pop_back();
-    other.values.pop_back();
+    other.description.members[1].kind = nrbf::MemberKind::Int32;
+    other.values[1] = nrbf::int32Value(5);
+    bad.push_back(nrbf::write(other));
+    // Another class.
+    other = nrbf_test::learnerFromJson(nrbf_test::loadState("a_defaults"));
+    other.description.className = "FunctionsClass+Other";
     bad.push_back(nrbf::write(other));
     for (const auto& bytes : bad) {
         record::DataModel target;
