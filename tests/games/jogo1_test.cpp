@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "record/functions_class.h"
 #include "support/scenario.h"
 
@@ -66,12 +67,14 @@ struct Jogo1 : ::testing::Test {
         for (const std::string& c : cards(k, true)) out += pick(k, c);
         return out + s.more("wait 1.05\ntap fase" + std::to_string(k) + "/continuar\n");
     }
+    // Right: the shared all-right play. Wrong: each word typed wrong once, then right.
     std::string play(bool right) {
+        if (right) return game_plays::allRight(1)(s);
         std::string out;
         for (int k = 0; k < 16; k += 2) {
             out += pickBoth(k);
-            out += right ? type(kTyped[size_t(k / 2)]) : type(std::string(slots(k + 1).childCount(), 'z'));
-            if (!right) out += type(kTyped[size_t(k / 2)]);
+            out += type(std::string(slots(k + 1).childCount(), 'z'));
+            out += type(kTyped[size_t(k / 2)]);
             out += s.more("wait 1.05\n");
         }
         return out;
@@ -217,12 +220,7 @@ TEST_F(Jogo1, ReplayAddsSecondsReplacesPointsAndCountsOnce) {
 }
 
 TEST_F(Jogo1, SecondCheckInTheLastPhaseEndsOnce) {
-    for (int k = 0; k < 14; k += 2) {
-        pickBoth(k);
-        type(kTyped[size_t(k / 2)]);
-        s.more("wait 1.05\n");
-    }
-    pickBoth(14);
+    game_plays::playSteps(game_plays::allRightSteps(1), s, 0, 15);  // up to the last typing phase
     type(kTyped[7]);
     std::string out = s.more("wait 0.5\ntap verificar\nwait 1.2\n");
     EXPECT_EQ(score(), "250") << "both judgements count";

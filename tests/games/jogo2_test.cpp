@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -53,16 +54,18 @@ struct Jogo2 : ::testing::Test {
         }
     }
     std::string check(int k) { return s.more("tap " + p(k) + "/verificar\n"); }
+    // Right: the shared all-right play. Wrong: every answer wrong.
     std::string play(bool right) {
+        if (right) return game_plays::allRight(2)(s);
         std::string out;
         for (int k = 0; k <= 11; ++k) {
             if (k % 2 == 0) {
-                out += choose(k, right);
+                out += choose(k, false);
             } else {
-                order(k, right);
+                order(k, false);
                 out += check(k);
             }
-            out += s.more(right ? "wait 1.05\n" : "wait 2.05\n");
+            out += s.more("wait 2.05\n");
         }
         return out;
     }
@@ -153,14 +156,7 @@ TEST_F(Jogo2, AWrongOrderGoesBackAndShowsTheSentence) {
 }
 
 TEST_F(Jogo2, ADoubleFinalCheckStoresOnce) {
-    for (int k = 0; k <= 10; ++k) {
-        if (k % 2 == 0) choose(k, true);
-        else {
-            order(k, true);
-            check(k);
-        }
-        s.more("wait 1.05\n");
-    }
+    game_plays::playSteps(game_plays::allRightSteps(2), s, 0, 11);
     ASSERT_EQ(shownPhase(), 11);
     order(11, true);
     std::string out = check(11);

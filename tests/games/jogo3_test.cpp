@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -45,9 +46,9 @@ struct Jogo3 : ::testing::Test {
     }
     // Wrong taps pick the next word's picture; the last word's picture is then the
     // only one still open, so it is tapped right.
-    std::string listenAll(bool right) {
+    std::string listenAllWrong() {
         std::string out;
-        for (size_t w = 0; w < kWords.size(); ++w) out += listen(right ? kWords[w] : kWords[std::min(w + 1, kWords.size() - 1)]);
+        for (size_t w = 0; w < kWords.size(); ++w) out += listen(kWords[std::min(w + 1, kWords.size() - 1)]);
         return out + s.more("tap seguir\n");
     }
     std::string type(const std::string& letters) {
@@ -61,14 +62,15 @@ struct Jogo3 : ::testing::Test {
         for (int i = 0; i < row.childCount(); ++i) out += row.child(i)->text();
         return out;
     }
-    std::string typeAll(bool right) {
+    // Every word checked with nothing typed.
+    std::string typeAllWrong() {
         std::string out;
-        for (int k = 2; k <= 9; ++k) {
-            if (right) out += type(kWords[size_t(k - 2)]);
-            out += s.more("tap verificar\nwait 1.05\n");
-        }
+        for (int k = 2; k <= 9; ++k) out += s.more("tap verificar\nwait 1.05\n");
         return out;
     }
+    // The shared all-right steps: eight pictures, the step to typing, eight words.
+    const std::vector<game_plays::Play> steps = game_plays::allRightSteps(3);
+    static constexpr size_t kTypingStep = 9;
 };
 
 TEST_F(Jogo3, DesignContentAgreesWithTheAnswerKey) {
@@ -95,16 +97,16 @@ TEST_F(Jogo3, DesignContentAgreesWithTheAnswerKey) {
 
 TEST_F(Jogo3, AllRightStoresSlotCOnce) {
     sounds();
-    listen(kWords[0]);
+    game_plays::playSteps(steps, s, 0, 1);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sound som1", "sound certo"}));
-    for (int w = 1; w < 8; ++w) listen(kWords[size_t(w)]);
+    game_plays::playSteps(steps, s, 1, 8);
     EXPECT_EQ(shownPhase(), 1) << "the eighth picture's reset does not change the screen";
     EXPECT_TRUE(phase(1).child(4)->activeSelf());
-    s.more("tap seguir\n");
+    game_plays::playSteps(steps, s, 8, kTypingStep);
     EXPECT_EQ(shownPhase(), 2);
     EXPECT_TRUE(node("teclado").activeSelf());
     EXPECT_TRUE(node("fundo_teclado").activeSelf());
-    std::string out = typeAll(true);
+    std::string out = game_plays::playSteps(steps, s, kTypingStep);
     EXPECT_EQ(score(), "160");
     EXPECT_EQ(learner().games_pontosC, 160);
     EXPECT_EQ(learner().games_feitas, 1);
@@ -139,7 +141,7 @@ TEST_F(Jogo3, WrongPictureClosesTheAskedWordsPicture) {
 }
 
 TEST_F(Jogo3, WrongTypedWordIsShownCorrectedAndCostsTen) {
-    listenAll(true);
+    game_plays::playSteps(steps, s, 0, kTypingStep);
     type("CHEES");
     s.more("tap verificar\nwait 1.05\n");
     type("COFFE");
@@ -166,14 +168,13 @@ TEST_F(Jogo3, LetterRightAfterTheLastPictureDoesNotSkipTheFirstWord) {
 }
 
 TEST_F(Jogo3, ReplayAddsSecondsReplacesPointsAndCountsOnce) {
-    listenAll(true);
-    typeAll(true);
+    game_plays::playSteps(steps, s);
     int first = learner().games_tempoC;
     ASSERT_GT(first, 0);
     openGame();
     EXPECT_EQ(score(), "0");
-    listenAll(false);
-    typeAll(false);
+    listenAllWrong();
+    typeAllWrong();
     EXPECT_EQ(learner().games_pontosC, -140) << "seven wrong pictures, one right, eight wrong words";
     EXPECT_EQ(learner().games_feitas, 1);
     EXPECT_NEAR(learner().games_tempoC - first, engine().time() - 0.05 - openedAt, 1.0);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "record/functions_class.h"
 #include "support/scenario.h"
 
@@ -82,17 +83,10 @@ struct Jogo4 : ::testing::Test {
         return s.more(script);
     }
     std::string check() { return s.more("tap verificar\nwait 1.05\n"); }
-    // Plays the whole game: the rising phases right or wrong, the typing phases typed
-    // right or left empty.
-    std::string play(bool right) {
-        std::string out = s.more("tap comecar\n");
-        for (int k = 1; k <= 8; ++k) out += answer(k, right);
-        for (int k = 9; k <= 16; ++k) {
-            if (right) out += type(kExpected[size_t(k - 9)]);
-            out += check();
-        }
-        return out;
-    }
+    // The shared all-right steps: the start, eight numbers, eight typed words (step k
+    // plays phase k).
+    const std::vector<game_plays::Play> steps = game_plays::allRightSteps(4);
+    std::string playSteps(size_t from, size_t to = size_t(-1)) { return game_plays::playSteps(steps, s, from, to); }
 };
 
 TEST_F(Jogo4, DesignContentAgreesWithTheAnswerKey) {
@@ -130,22 +124,16 @@ TEST_F(Jogo4, DesignContentAgreesWithTheAnswerKey) {
 
 TEST_F(Jogo4, AllRightStoresSlotDOnceAndShowsTheEndView) {
     EXPECT_EQ(shownPhase(), 1);
-    s.more("tap comecar\n");
-    answer(1, true);
+    playSteps(0, 2);
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound certo"});
-    for (int k = 2; k <= 8; ++k) answer(k, true);
+    playSteps(2, 9);
     EXPECT_TRUE(node("teclado").activeSelf());
     EXPECT_FALSE(node("title").child(1)->activeSelf());
     EXPECT_TRUE(node("title").child(2)->activeSelf());
     sounds();
-    type(kExpected[0]);
-    check();
+    playSteps(9, 10);
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound som1"}) << "the number clip is the only sound of a check";
-    std::string out;
-    for (int k = 10; k <= 16; ++k) {
-        type(kExpected[size_t(k - 9)]);
-        out += check();
-    }
+    std::string out = playSteps(10);
     double endedAt = engine().time() - 0.05;  // the end runs 1 s after the last check
 
     EXPECT_EQ(score(), "160");
@@ -169,7 +157,7 @@ TEST_F(Jogo4, AllRightStoresSlotDOnceAndShowsTheEndView) {
 }
 
 TEST_F(Jogo4, ReplayAddsSecondsReplacesPointsAndCountsOnce) {
-    play(true);
+    playSteps(0);
     int firstSeconds = learner().games_tempoD;
     ASSERT_GT(firstSeconds, 0);
     openGame();
@@ -243,12 +231,7 @@ TEST_F(Jogo4, SecondTapDuringTheBadgeResetDoesNotSkipAPhase) {
 }
 
 TEST_F(Jogo4, SecondCheckInTheLastPhaseFinishesOnce) {
-    s.more("tap comecar\n");
-    for (int k = 1; k <= 8; ++k) answer(k, true);
-    for (int k = 9; k <= 15; ++k) {
-        type(kExpected[size_t(k - 9)]);
-        check();
-    }
+    playSteps(0, 16);
     ASSERT_EQ(shownPhase(), 16);
     type(kExpected[7]);
     std::string out = s.more("tap verificar\nwait 0.5\ntap verificar\nwait 0.55\n");
@@ -264,8 +247,7 @@ TEST_F(Jogo4, SecondCheckInTheLastPhaseFinishesOnce) {
 }
 
 TEST_F(Jogo4, WrongWordIsShownCorrectedAndTheGameMovesOn) {
-    s.more("tap comecar\n");
-    for (int k = 1; k <= 8; ++k) answer(k, true);
+    playSteps(0, 9);
     check();  // phase 9 with nothing typed
     std::string shown;
     for (int i = 0; i < phase(9).child(1)->childCount(); ++i) shown += phase(9).child(1)->child(i)->text();

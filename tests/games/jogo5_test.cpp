@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -57,15 +58,16 @@ struct Jogo5 : ::testing::Test {
         for (int i = 0; i < row.childCount(); ++i) out += row.child(i)->text();
         return out;
     }
-    std::string play(bool right) {
+    // Every choice wrong, every word checked with nothing typed.
+    std::string playWrong() {
         std::string out;
-        for (int k = 2; k <= 10; ++k) out += choose(k, right);
-        for (int k = 11; k <= 18; ++k) {
-            if (right) out += type(kWords[size_t(k - 11)]);
-            out += s.more("tap verificar\nwait 1.05\n");
-        }
+        for (int k = 2; k <= 10; ++k) out += choose(k, false);
+        for (int k = 11; k <= 18; ++k) out += s.more("tap verificar\nwait 1.05\n");
         return out;
     }
+    // The shared all-right steps: nine choices (phases 2 to 10), eight typed words.
+    const std::vector<game_plays::Play> steps = game_plays::allRightSteps(5);
+    std::string playSteps(size_t from, size_t to = size_t(-1)) { return game_plays::playSteps(steps, s, from, to); }
 };
 
 TEST_F(Jogo5, DesignContentAgreesWithTheAnswerKey) {
@@ -92,10 +94,10 @@ TEST_F(Jogo5, DesignContentAgreesWithTheAnswerKey) {
 }
 
 TEST_F(Jogo5, AllRightStoresSlotEOnceAndTheKeyboardComesWithPhase11) {
-    for (int k = 2; k <= 9; ++k) choose(k, true);
+    playSteps(0, 8);
     EXPECT_FALSE(node("teclado").activeSelf());
     EXPECT_TRUE(node("title").child(2)->activeSelf());
-    choose(10, true);
+    playSteps(8, 9);
     EXPECT_EQ(shownPhase(), 11);
     EXPECT_TRUE(node("teclado").activeSelf());
     EXPECT_EQ(s.program().engine().screen()->root().find("fundo_teclado"), nullptr) << "no keyboard background";
@@ -103,8 +105,7 @@ TEST_F(Jogo5, AllRightStoresSlotEOnceAndTheKeyboardComesWithPhase11) {
     EXPECT_TRUE(node("title").child(3)->activeSelf());
     std::string out;
     for (int k = 11; k <= 18; ++k) {
-        out += type(kWords[size_t(k - 11)]);
-        out += s.more("tap verificar\nwait 1.05\n");
+        out += playSteps(size_t(k - 2), size_t(k - 1));
         if (k < 18) EXPECT_TRUE(node("teclado").activeSelf());
     }
     EXPECT_EQ(score(), "170");
@@ -125,11 +126,7 @@ TEST_F(Jogo5, WrongChoiceMovesOnWithoutASecondTry) {
 }
 
 TEST_F(Jogo5, TortoiseTypedWrongIsShownCorrectedAndCostsTen) {
-    for (int k = 2; k <= 10; ++k) choose(k, true);
-    for (int k = 11; k <= 14; ++k) {
-        type(kWords[size_t(k - 11)]);
-        s.more("tap verificar\nwait 1.05\n");
-    }
+    playSteps(0, 13);  // up to phase 15
     ASSERT_EQ(shownPhase(), 15);
     type("TORTOISA");
     std::string out = s.more("tap verificar\n");
@@ -150,13 +147,13 @@ TEST_F(Jogo5, SecondTapDuringTheBadgeResetDoesNotSkipAPhase) {
 }
 
 TEST_F(Jogo5, ReplayAddsSecondsReplacesPointsAndCountsOnce) {
-    play(true);
+    playSteps(0);
     int first = learner().games_tempoE;
     ASSERT_GT(first, 0);
     openGame();
     EXPECT_EQ(score(), "0");
     EXPECT_EQ(shownPhase(), 2);
-    play(false);
+    playWrong();
     EXPECT_EQ(learner().games_pontosE, -170);
     EXPECT_EQ(learner().games_feitas, 1);
     EXPECT_NEAR(learner().games_tempoE - first, engine().time() - 0.05 - openedAt, 1.0);

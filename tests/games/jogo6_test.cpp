@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -52,11 +53,13 @@ struct Jogo6 : ::testing::Test {
         out += answer(k, 2, right);
         return out + s.more("wait 1.05\n");
     }
-    std::string play(bool right) {
+    std::string playWrong() {
         std::string out;
-        for (int k = 1; k <= 6; ++k) out += answerBoth(k, right);
+        for (int k = 1; k <= 6; ++k) out += answerBoth(k, false);
         return out;
     }
+    // The shared all-right steps: one a picture, the second of a phase with its wait.
+    const std::vector<game_plays::Play> steps = game_plays::allRightSteps(6);
 };
 
 TEST_F(Jogo6, EveryPictureHasOneRightAndOneWrongButtonAndItsClip) {
@@ -75,11 +78,9 @@ TEST_F(Jogo6, EveryPictureHasOneRightAndOneWrongButtonAndItsClip) {
 
 TEST_F(Jogo6, AllRightStoresSlotFOnce) {
     sounds();
-    answer(1, 1, true);
+    game_plays::playSteps(steps, s, 0, 1);
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound som1"}) << "the picture's clip, no right-answer sound";
-    answer(1, 2, true);
-    std::string out = s.more("wait 1.05\n");
-    for (int k = 2; k <= 6; ++k) out += answerBoth(k, true);
+    std::string out = game_plays::playSteps(steps, s, 1);
     EXPECT_EQ(score(), "120");
     EXPECT_EQ(learner().games_pontosF, 120);
     EXPECT_EQ(learner().games_feitas, 1);
@@ -137,12 +138,12 @@ TEST_F(Jogo6, WrongAnswerJustBeforeThePhaseChangeLeavesTheNextPicturesInPlace) {
 }
 
 TEST_F(Jogo6, ReplayAddsSecondsReplacesPointsAndCountsOnce) {
-    play(true);
+    game_plays::playSteps(steps, s);
     int first = learner().games_tempoF;
     ASSERT_GT(first, 0);
     openGame();
     EXPECT_EQ(score(), "0");
-    play(false);
+    playWrong();
     EXPECT_EQ(learner().games_pontosF, -120);
     EXPECT_EQ(learner().games_feitas, 1);
     EXPECT_NEAR(learner().games_tempoF - first, engine().time() - 0.05 - openedAt, 1.0);

@@ -4,14 +4,13 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
 namespace {
-
-const int kWords[] = {4, 4, 5, 5};  // tiles of the sentences of phases 2 to 5
 
 struct Jogo7 : ::testing::Test {
     Scenario s;
@@ -49,30 +48,16 @@ struct Jogo7 : ::testing::Test {
         for (int t : tiles) s.more("tap " + sentence(k) + "/area_resposta/" + std::to_string(t) + "\n");
     }
     std::string check(int k) { return s.more("tap " + sentence(k) + "/verificar\n"); }
-    void dropAll(bool right) {
-        for (int k = 1; k <= 4; ++k) {
-            s.more("tap btnSom\n");
-            drop(k, right ? k : k % 4 + 1);
-            s.more("wait 1.05\n");
-        }
-        s.more("wait 2\n");
-    }
-    std::string sentencesRight() {
-        std::string out;
-        for (int k = 2; k <= 5; ++k) {
-            std::vector<int> tiles;
-            for (int t = 1; t <= kWords[k - 2]; ++t) tiles.push_back(t);
-            order(k, tiles);
-            out += check(k);
-            out += s.more("wait 3.05\n");
-        }
-        return out;
-    }
+    // The shared all-right steps: four drops (the last waits for the sentences), four sentences.
+    const std::vector<game_plays::Play> steps = game_plays::allRightSteps(7);
+    static constexpr size_t kSentenceStep = 4;
+    void dropAllRight() { game_plays::playSteps(steps, s, 0, kSentenceStep); }
+    std::string sentencesRight() { return game_plays::playSteps(steps, s, kSentenceStep); }
 };
 
 TEST_F(Jogo7, AllRightStoresSlotGOnce) {
     EXPECT_EQ(shownPhase(), 1);
-    dropAll(true);
+    dropAllRight();
     EXPECT_EQ(score(), "40");
     ASSERT_EQ(shownPhase(), 2);
     EXPECT_TRUE(node("title").child(2)->activeSelf());
@@ -89,8 +74,7 @@ TEST_F(Jogo7, AllRightStoresSlotGOnce) {
 }
 
 TEST_F(Jogo7, WrongAnswersGiveTheirPointsAndAReplayCountsOnce) {
-    dropAll(true);
-    sentencesRight();
+    game_plays::playSteps(steps, s);
     const int firstSeconds = learner().games_tempoG;
     openGame();
     EXPECT_EQ(score(), "0");
@@ -161,7 +145,7 @@ TEST_F(Jogo7, TheSoundButtonPlaysTheNextRecordingAndWaitsForAJudgedDrop) {
 }
 
 TEST_F(Jogo7, SentenceChecksJudgeTheOrderAndADoubleFinalCheckStoresOnce) {
-    dropAll(true);
+    dropAllRight();
     order(2, {1});  // a tile tapped twice goes to the answer row and back
     EXPECT_EQ(node(sentence(2) + "/linha").childCount(), 1);
     s.more("tap " + sentence(2) + "/linha/1\n");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game_plays.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -48,21 +49,9 @@ struct Jogo8 : ::testing::Test {
         std::string p = "fase" + std::to_string(k);
         return s.more("drag " + p + "/itens/" + item + " " + p + "/espacos/" + target + "\nframes 1\n");
     }
-    std::string playRight() {
-        // One statement per step: the order of the operands of + is not fixed.
-        std::string out = tapCards("162345");
-        out += s.more("wait 1.05\n");
-        for (int k = 2; k <= 3; ++k) {
-            out += drop(k, "a1", "a1");
-            out += drop(k, "b1", "b1");
-            out += s.more("wait 1.05\n");
-        }
-        for (int k = 4; k <= 5; ++k) {
-            out += drop(k, "a1", "a1");
-            out += s.more("wait 1.05\n");
-        }
-        return out;
-    }
+    // The shared all-right steps: the pairs, then phases 2 to 5.
+    const std::vector<game_plays::Play> steps = game_plays::allRightSteps(8);
+    std::string playRight() { return game_plays::playSteps(steps, s); }
 };
 
 TEST_F(Jogo8, AllRightStoresSlotHOnceAndShowsTheEndView) {
@@ -180,16 +169,7 @@ TEST_F(Jogo8, PhaseTwoOpensSlotsByTheItemAloneAndADropIsJudgedNextFrame) {
 }
 
 TEST_F(Jogo8, ADoubleFinalDropStoresOnce) {
-    tapCards("162345");
-    s.more("wait 1.05\n");
-    drop(2, "a1", "a1");
-    drop(2, "b1", "b1");
-    s.more("wait 1.05\n");
-    drop(3, "a1", "a1");
-    drop(3, "b1", "b1");
-    s.more("wait 1.05\n");
-    drop(4, "a1", "a1");
-    s.more("wait 1.05\n");
+    game_plays::playSteps(steps, s, 0, 4);  // up to phase 5
     std::string out = drop(5, "a1", "a1");
     out += s.more("wait 0.3\n");
     out += drop(5, "x1", "a1");
