@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game_plays.h"
 #include "record/functions_class.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -17,21 +18,8 @@ namespace {
 const std::vector<std::string> kTyped = {"ongurplerown", "onglackreen",  "ongluelue",  "ongrownray",
                                          "allhubbymall", "allhinig",     "horthubbylack", "allhinrange"};
 
-struct Jogo1 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo1\nscreen\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        ASSERT_NE(out.find("screen jogo1"), std::string::npos) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
+struct Jogo1 : GameTest {
+    Jogo1() : GameTest("jogo1") {}
     engine::Node& slots(int k) { return *phase(k).child(0)->child(1); }
     engine::Node& continueButton(int k) { return *phase(k).child(3); }
     std::vector<std::string> cards(int k, bool right) {
@@ -42,14 +30,6 @@ struct Jogo1 : ::testing::Test {
         return out;
     }
     std::string pick(int k, const std::string& card) { return s.more("tap fase" + std::to_string(k) + "/" + card + "\n"); }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
     std::string type(const std::string& letters) {
         std::string script;
         for (char c : letters) script += std::string("tap teclado/") + char(std::toupper(c)) + "\n";

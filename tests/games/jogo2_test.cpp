@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -14,28 +15,8 @@ namespace {
 
 const int kTiles[] = {2, 3, 3, 3, 2, 4};  // tiles of the order phases 1, 3, ..., 11
 
-struct Jogo2 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo2\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
+struct Jogo2 : GameTest {
+    Jogo2() : GameTest("jogo2") {}
     std::string p(int k) { return "fase" + std::to_string(k); }
     // The option of choice phase k bound to the right or a wrong answer.
     std::string option(int k, bool right) {

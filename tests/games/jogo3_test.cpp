@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -15,30 +16,9 @@ namespace {
 
 const std::vector<std::string> kWords = {"CHEES", "COFFE", "ORANGJUIC", "BREA", "CEREA", "MIL", "PANCAKE", "APPL"};
 
-struct Jogo3 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo3\nscreen\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        ASSERT_NE(out.find("screen jogo3"), std::string::npos) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
+struct Jogo3 : GameTest {
+    Jogo3() : GameTest("jogo3") {}
     engine::Node& picture(int word) { return *phase(1).child(3)->child(word); }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
     std::vector<std::string> sounds() { return linesStartingWith(s.more("sounds\n"), "sound "); }
     std::string listen(const std::string& tapped) {
         std::string out = s.more("tap fase1/ouvir\n");

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game_plays.h"
 #include "record/functions_class.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -41,21 +42,8 @@ int numberFromWords(std::string text) {
     return total;
 }
 
-struct Jogo4 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo4\nscreen\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        ASSERT_NE(out.find("screen jogo4"), std::string::npos) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
+struct Jogo4 : GameTest {
+    Jogo4() : GameTest("jogo4") {}
     engine::Node& group(int k) { return *phase(k).child(0); }
     std::string option(int k, bool right) {
         for (int i = 0; i < group(k).childCount(); ++i) {
@@ -64,14 +52,6 @@ struct Jogo4 : ::testing::Test {
         }
         return "?";
     }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
     std::vector<std::string> sounds() { return linesStartingWith(s.more("sounds\n"), "sound "); }
 
     std::string answer(int k, bool right) {

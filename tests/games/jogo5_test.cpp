@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -15,21 +16,8 @@ namespace {
 
 const std::vector<std::string> kWords = {"DOG", "RABBIT", "FISH", "HAMSTER", "TORTOISE", "CAT", "IGUANA", "FROG"};
 
-struct Jogo5 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo5\nscreen\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        ASSERT_NE(out.find("screen jogo5"), std::string::npos) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
+struct Jogo5 : GameTest {
+    Jogo5() : GameTest("jogo5") {}
     std::string option(int k, bool right) {
         engine::Node& row = *phase(k).find("respostas");
         for (int i = 0; i < row.childCount(); ++i)
@@ -39,14 +27,6 @@ struct Jogo5 : ::testing::Test {
     std::string choose(int k, bool right) {
         return s.more("tap fase" + std::to_string(k) + "/" + option(k, right) + "\nwait 1.05\n");
     }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
     std::string type(const std::string& letters) {
         std::string script;
         for (char c : letters) script += std::string("tap teclado/") + c + "\n";

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -13,21 +14,8 @@ using testing_support::Scenario;
 
 namespace {
 
-struct Jogo6 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo6\nscreen\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        ASSERT_NE(out.find("screen jogo6"), std::string::npos) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
+struct Jogo6 : GameTest {
+    Jogo6() : GameTest("jogo6") {}
     engine::Node& picture(int k, int p) { return *phase(k).child(p - 1); }
     // The button of picture p that gives the right (or wrong) answer.
     std::string button(int k, int p, bool right) {
@@ -38,14 +26,6 @@ struct Jogo6 : ::testing::Test {
         return "?";
     }
     std::string answer(int k, int p, bool right) { return s.more("tap " + button(k, p, right) + "\n"); }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
     std::vector<std::string> sounds() { return linesStartingWith(s.more("sounds\n"), "sound "); }
     // Both pictures of phase k, then the badge reset.
     std::string answerBoth(int k, bool right) {

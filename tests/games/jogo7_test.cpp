@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -12,21 +13,8 @@ using testing_support::Scenario;
 
 namespace {
 
-struct Jogo7 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo7\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
+struct Jogo7 : GameTest {
+    Jogo7() : GameTest("jogo7") {}
     std::vector<std::string> sounds() { return linesStartingWith(s.more("sounds\n"), "sound "); }
     // The phase on screen: 1, or 2 to 5 by the sentence screen shown; -1 at the end.
     int shownPhase() {

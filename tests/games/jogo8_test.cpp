@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
+#include "game_test.h"
 #include "support/scenario.h"
 
 using testing_support::linesStartingWith;
@@ -13,28 +14,8 @@ using testing_support::Scenario;
 
 namespace {
 
-struct Jogo8 : ::testing::Test {
-    Scenario s;
-    double openedAt = 0;
-
-    void SetUp() override { openGame(); }
-    void openGame() {
-        int code = 0;
-        std::string out = s.more("set matricula \"ana01\"\nopen jogo8\n", &code);
-        ASSERT_EQ(code, 0) << out;
-        openedAt = engine().time();
-    }
-    engine::Engine& engine() { return s.program().engine(); }
-    engine::Node& node(const std::string& path) { return s.node(path); }
-    engine::Node& phase(int k) { return *node("telas").child(k); }
-    int shownPhase() {
-        int shown = -1;
-        for (int i = 0; i < node("telas").childCount(); ++i)
-            if (phase(i).activeSelf()) shown = shown == -1 ? i : -2;
-        return shown;
-    }
-    std::string score() { return node("placar").text(); }
-    const record::DataModel& learner() { return s.program().learner(); }
+struct Jogo8 : GameTest {
+    Jogo8() : GameTest("jogo8") {}
     bool slotOpen(int k, char slot) {
         engine::Node& s = *phase(k).child(1)->child(slot == 'A' ? 0 : 1);
         return s.child(slot == 'B' && k == 2 ? 1 : 0)->activeSelf();
