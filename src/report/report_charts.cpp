@@ -35,7 +35,7 @@ const char* groupColor(const Activity& activity) {
 }
 
 std::string columnChart(const std::vector<ChartColumn>& columns, const std::string& title) {
-    const double step = 26, barWidth = 18, left = 6, top = 16, plot = 120, labels = 44;
+    const double step = 26, barWidth = 18, left = 6, top = 16, plot = 100, labels = 40;
     const double width = left * 2 + step * double(columns.size());
     double hi = 0, lo = 0;
     for (const ChartColumn& c : columns) {
@@ -45,8 +45,11 @@ std::string columnChart(const std::vector<ChartColumn>& columns, const std::stri
     const double range = hi - lo > 0 ? hi - lo : 1;
     // Room below the zero line only when some value is negative.
     const double zeroY = top + plot * (hi / range);
-    const double height = top + plot + labels;
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(width) + " " + num(height) +
+    // Labels under negative columns need room above the codes.
+    const double codesY = top + plot + (lo < 0 ? 18 : 8);
+    const double height = codesY + labels;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" + num(height) +
+                      "\" viewBox=\"0 0 " + num(width) + " " + num(height) +
                       "\" role=\"img\" aria-label=\"" + htmlEscape(title) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\">";
     svg += "<line x1=\"" + num(left) + "\" y1=\"" + num(zeroY) + "\" x2=\"" + num(width - left) + "\" y2=\"" + num(zeroY) +
            "\" stroke=\"#9aa8bf\" stroke-width=\"1\"/>";
@@ -61,11 +64,11 @@ std::string columnChart(const std::vector<ChartColumn>& columns, const std::stri
                    "\" rx=\"2\" fill=\"" + c.color + "\"><title>" + htmlEscape(c.code + ": " + c.valueText) + "</title></rect>";
         if (c.value != 0) {
             const double ty = c.value >= 0 ? y - 3 : y + h + 9;
-            svg += "<text x=\"" + num(cx) + "\" y=\"" + num(ty) + "\" font-size=\"7.5\" text-anchor=\"middle\" fill=\"#1d2b4f\">" +
+            svg += "<text x=\"" + num(cx) + "\" y=\"" + num(ty) + "\" font-size=\"9\" text-anchor=\"middle\" fill=\"#1d2b4f\">" +
                    htmlEscape(c.valueText) + "</text>";
         }
-        const double ly = top + plot + 8;
-        svg += "<text x=\"" + num(cx) + "\" y=\"" + num(ly) + "\" font-size=\"8.5\" text-anchor=\"end\" fill=\"#5a6b8c\" transform=\"rotate(-55 " +
+        const double ly = codesY;
+        svg += "<text x=\"" + num(cx) + "\" y=\"" + num(ly) + "\" font-size=\"9.5\" text-anchor=\"end\" fill=\"#5a6b8c\" transform=\"rotate(-55 " +
                num(cx) + " " + num(ly) + ")\">" + htmlEscape(c.code) + "</text>";
     }
     return svg + "</svg>";
@@ -88,14 +91,20 @@ std::string timeChart(const Progress& progress) {
 }
 
 std::string doneBar(const Progress& progress) {
-    const double cell = 5, gap = 1;
-    const double width = (cell + gap) * double(progress.slots.size());
+    // A wider gap between the menus' groups.
+    const double cell = 5, gap = 1, groupGap = 3;
+    double width = (cell + gap) * double(progress.slots.size());
+    for (size_t k = 1; k < progress.slots.size(); ++k)
+        if (progress.slots[k].activity->group != progress.slots[k - 1].activity->group) width += groupGap;
     std::string svg = "<svg class=\"bar\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"14\" viewBox=\"0 0 " +
                       num(width) + " 14\" aria-hidden=\"true\">";
+    double x = 0;
     for (size_t k = 0; k < progress.slots.size(); ++k) {
         const SlotResult& r = progress.slots[k];
-        svg += "<rect x=\"" + num(double(k) * (cell + gap)) + "\" y=\"1\" width=\"" + num(cell) + "\" height=\"12\" rx=\"1\" fill=\"" +
+        if (k > 0 && r.activity->group != progress.slots[k - 1].activity->group) x += groupGap;
+        svg += "<rect x=\"" + num(x) + "\" y=\"1\" width=\"" + num(cell) + "\" height=\"12\" rx=\"1\" fill=\"" +
                (r.done() ? groupColor(*r.activity) : "#e3e9f2") + "\"/>";
+        x += cell + gap;
     }
     return svg + "</svg>";
 }

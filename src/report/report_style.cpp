@@ -26,14 +26,16 @@ table.class td.name a { color: var(--ink); font-weight: bold; text-decoration: n
 .unreadable code { font-weight: bold; }
 .learner .summary { margin: 0 0 12px; }
 .learner .summary b { font-variant-numeric: tabular-nums; }
-.charts { display: grid; grid-template-columns: repeat(auto-fit, minmax(330px, 1fr)); gap: 12px 24px; margin: 0 0 12px; }
-.charts figure { margin: 0; }
+.charts { display: flex; flex-wrap: wrap; gap: 8px 24px; margin: 0 0 12px; }
+.charts figure { margin: 0; max-width: 100%; }
 .charts figcaption { font-size: 12px; color: var(--soft); font-weight: bold; margin-bottom: 2px; }
-.charts svg { width: 100%; height: auto; display: block; }
-.groups { display: grid; grid-template-columns: repeat(auto-fit, minmax(320px, 1fr)); gap: 12px 24px; }
+.charts svg { max-width: 100%; height: auto; display: block; }
+.groups { display: grid; grid-template-columns: repeat(auto-fit, minmax(440px, 1fr)); gap: 12px 28px; align-items: start; }
 .groups table caption { text-align: left; font-weight: bold; padding: 4px 0; }
 .groups td { font-size: 13px; }
-.groups td .title { display: block; font-size: 11px; color: var(--soft); }
+.groups td .title { font-size: 11px; color: var(--soft); }
+.groups td.mark, .groups th { white-space: nowrap; }
+.groups td.act { width: 100%; }
 .groups tr.done td { background: var(--done); }
 .mark { white-space: nowrap; }
 @media print {
@@ -42,7 +44,11 @@ table.class td.name a { color: var(--ink); font-weight: bold; text-decoration: n
   section { border: none; padding: 0; margin: 0 0 10mm; }
   .no-print { display: none; }
   section.learner { break-before: page; }
-  .groups { grid-template-columns: 1fr 1fr; }
+  .groups { grid-template-columns: 1fr; gap: 4mm; }
+  .charts { flex-wrap: nowrap; gap: 4mm; }
+  .charts figure { flex: 1 1 0; }
+  .charts svg { width: 100%; }
+  th, td { padding: 2px 6px; }
   .groups table, .charts figure, tr { break-inside: avoid; }
   th { font-size: 8pt; }
   .groups td { font-size: 8.5pt; }
