@@ -12,6 +12,7 @@
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/runner.h"
+#include "report/report_command.h"
 
 #ifndef MARVINDO_VERSION_TEXT
 #define MARVINDO_VERSION_TEXT "0.0.0"
@@ -21,6 +22,7 @@ namespace {
 
 const char* kUsage =
     "Usage: marvindo [OPTIONS]\n"
+    "       marvindo report [--data-dir DIR] [--out FILE] [--csv FILE]   (see marvindo report --help)\n"
     "Marvindo 2: English practice games for children.\n"
     "\n"
     "  (no options)            play in a window\n"
@@ -52,6 +54,8 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    if (argc > 1 && std::string(argv[1]) == "report")
+        return report::runReportCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     engine::Settings settings;
     engine::WindowOptions window;
     bool fixedClock = false;

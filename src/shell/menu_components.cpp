@@ -73,6 +73,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry, record::DataMod
         .ref("Functions", "FunctionsClass", &Settings::Functions)
         .object("txt_tmp", &Settings::txt_tmp)
         .object("app_version", &Settings::app_version)
+        .object("resumo", &Settings::resumo, false)
         .object("popUp_Box", &Settings::popUp_Box)
         .object("loading", &Settings::loading, false);
 

@@ -5,6 +5,7 @@
 #include "record/data_model.h"
 #include "record/functions_class.h"
 #include "record/learner.h"
+#include "report/progress.h"
 
 namespace shell {
 
@@ -13,6 +14,7 @@ using activity::openBehindLoading;
 void Settings::opened() {
     if (app_version) app_version->setText("Marvindo 2 version: " + engine().version());
     if (txt_tmp) txt_tmp->setText("User: " + record::learnerId(learner_));
+    if (resumo) resumo->setText(report::summaryLine(report::progressOf(learner_)));
 }
 
 void Settings::DeleteFnc() {

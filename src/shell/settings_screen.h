@@ -26,6 +26,7 @@ public:
 
     engine::Node* txt_tmp = nullptr;
     engine::Node* app_version = nullptr;
+    engine::Node* resumo = nullptr;  // the learner's activities done and total time
     engine::Node* loading = nullptr;
     engine::Node* popUp_Box = nullptr;
     record::FunctionsClass* Functions = nullptr;

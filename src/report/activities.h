@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "record/learner.h"
+
+namespace report {
+
+// How the menus group the activities: the four checkpoint groups, the games menu and
+// the AR menu, in the order a child meets them.
+struct ActivityGroup {
+    const char* portuguese;
+    const char* english;
+};
+const std::vector<ActivityGroup>& activityGroups();
+
+// One slot of the learner's results, named as the menus name it. Checkpoint planets
+// carry only a number on their menu, so they also carry the title of their own screen.
+struct Activity {
+    record::Family family;
+    char slot;            // the slot letter the activity writes
+    size_t group;         // index into activityGroups()
+    const char* code;     // short mark for charts and the spreadsheet ("1.2", "J3", "RA1")
+    const char* menuName; // what the menu shows under its group: "Planeta 2", "Describe", "Drag it!"
+    const char* title;    // checkpoints: what the activity's screen says; others ""
+    const char* screens;  // the activity screens that write this slot
+};
+
+// The 30 slots the children can earn, in menu order: 19 checkpoint slots (the two
+// activities of slot M share one row), 8 games, 3 AR activities.
+const std::vector<Activity>& activities();
+
+// "Checkpoint 1 · Planeta 2 — Ouça e toque · Listen and touch"; for games and AR the menu name.
+std::string fullName(const Activity& activity);
+
+}  // namespace report

@@ -1,0 +1,39 @@
+#include "report/progress.h"
+
+namespace report {
+
+const char* const kDoneLabel = "Feitas · Done";
+const char* const kTimeLabel = "Tempo total · Total time";
+
+Progress progressOf(const record::DataModel& learner) {
+    // The slot lookups hand out pointers into a learner they may change; a copy keeps
+    // the caller's learner const.
+    record::DataModel copy = learner;
+    Progress p;
+    p.slots.reserve(activities().size());
+    for (const Activity& a : activities()) {
+        const int32_t* seconds = record::slotSeconds(copy, a.family, a.slot);
+        const int32_t* points = record::slotPoints(copy, a.family, a.slot);
+        SlotResult r{&a, seconds ? *seconds : 0, points ? std::optional<int32_t>(*points) : std::nullopt};
+        if (r.done()) {
+            ++p.done;
+            p.seconds += r.seconds;
+        }
+        if (r.points) p.points += *r.points;
+        p.slots.push_back(r);
+    }
+    return p;
+}
+
+std::string formatDuration(int64_t seconds) {
+    if (seconds < 60) return std::to_string(seconds) + " s";
+    const int64_t s = seconds % 60;
+    return std::to_string(seconds / 60) + " min " + (s < 10 ? "0" : "") + std::to_string(s) + " s";
+}
+
+std::string summaryLine(const Progress& progress) {
+    return std::string(kDoneLabel) + ": " + std::to_string(progress.done) + " de " +
+           std::to_string(progress.slots.size()) + " · " + kTimeLabel + ": " + formatDuration(progress.seconds);
+}
+
+}  // namespace report

@@ -1,0 +1,109 @@
+#include "report/report_command.h"
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "engine/settings.h"
+#include "report/learner_folder.h"
+#include "report/report_page.h"
+
+namespace report {
+
+const char* const kReportUsage =
+    "Usage: marvindo report [OPTIONS]\n"
+    "Writes the teachers' progress report of the learner files of a data folder.\n"
+    "The learner files are only read.\n"
+    "\n"
+    "  --data-dir DIR     the data folder (default: the game's own)\n"
+    "  --out FILE         the HTML page to write (default marvindo-report.html)\n"
+    "  --csv FILE         also write the numbers for a spreadsheet\n"
+    "  --settings FILE    read settings (NAME=VALUE lines)\n"
+    "  --set NAME=VALUE   change one setting\n"
+    "  --help             show this text\n";
+
+namespace {
+
+std::string now() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &local);
+    return buf;
+}
+
+// Writes a whole text file; a learner file's name is refused so a slip of the
+// command line can never overwrite a child's progress.
+bool writeFile(const std::string& path, const std::string& text, std::ostream& err) {
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".dat") == 0) {
+        err << "marvindo report: refusing to write " << path << " (a .dat name is a learner file's)\n";
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        err << "marvindo report: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    engine::Settings settings;
+    std::string htmlPath = "marvindo-report.html", csvPath, settingsFile;
+    std::vector<std::string> assignments;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kReportUsage;
+            return 0;
+        }
+        if (a != "--data-dir" && a != "--out" && a != "--csv" && a != "--settings" && a != "--set") {
+            err << "marvindo report: unknown option '" << a << "' (see marvindo report --help)\n";
+            return 2;
+        }
+        if (i + 1 >= args.size()) {
+            err << "marvindo report: " << a << " needs a value (see marvindo report --help)\n";
+            return 2;
+        }
+        const std::string& v = args[++i];
+        if (a == "--data-dir") assignments.push_back("data_dir=" + v);
+        else if (a == "--out") htmlPath = v;
+        else if (a == "--csv") csvPath = v;
+        else if (a == "--settings") settingsFile = v;
+        else assignments.push_back(v);
+    }
+    if (!settingsFile.empty()) {
+        std::ifstream in(settingsFile);
+        if (!in) {
+            err << "marvindo report: cannot read settings file " << settingsFile << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto e = settings.loadFile(text.str(), settingsFile)) {
+            err << "marvindo report: " << *e << "\n";
+            return 2;
+        }
+    }
+    for (const std::string& a : assignments)
+        if (auto e = settings.applyAssignment(a)) {
+            err << "marvindo report: " << *e << "\n";
+            return 2;
+        }
+
+    const ClassFolder folder = readLearnerFolder(settings.get("data_dir"), "userMV02_", settings.get("partner_email_suffix"));
+    if (!folder.problem.empty()) err << "marvindo report: the folder " << folder.dataDir << " could not be read: " << folder.problem << "\n";
+    for (const UnreadableFile& f : folder.unreadable) err << "marvindo report: unreadable " << f.fileName << ": " << f.reason << "\n";
+    if (!writeFile(htmlPath, renderHtml(folder, now()), err)) return 1;
+    if (!csvPath.empty() && !writeFile(csvPath, renderCsv(folder), err)) return 1;
+    out << "report: " << folder.learners.size() << " learners, " << folder.unreadable.size() << " unreadable -> " << htmlPath
+        << (csvPath.empty() ? "" : ", " + csvPath) << "\n";
+    return 0;
+}
+
+}  // namespace report
