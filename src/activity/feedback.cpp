@@ -47,4 +47,20 @@ int32_t giveFeedback(engine::Engine& engine, const Feedback& f, bool right, int3
     return points;
 }
 
+void keepBrightWhenLocked(engine::Node* answer) {
+    if (answer && answer->button) answer->button->fadeWhenLocked = false;
+}
+
+void showTrail(engine::Engine& engine, engine::Node* trail, int current) {
+    if (!trail) return;
+    static const engine::Color kDone{144, 190, 109, 255}, kToCome{255, 183, 3, 255};
+    for (int i = 0; i < trail->childCount(); ++i) {
+        engine::Node* b = trail->child(i);
+        if (b->button) b->button->interactable = i == current;
+        if (b->animator && b->animator->get("anima") != int(i == current)) setAnima(engine, b->animator.get(), i == current);
+        if (engine::Node* icon = b->child(0)) icon->setActive(i == current);
+        if (i != current) b->color = i < current ? kDone : kToCome;
+    }
+}
+
 }  // namespace activity

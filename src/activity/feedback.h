@@ -29,4 +29,13 @@ void showScore(engine::Node* placar, int32_t score);
 int32_t giveFeedback(engine::Engine& engine, const Feedback& f, bool right, int32_t& score,
                      engine::Animator*& animplus);
 
+// An answer element answered right stays bright when it is locked (the wrong ones fade),
+// so the child sees which one was right.
+void keepBrightWhenLocked(engine::Node* answer);
+
+// A row of per-phase buttons (a sound trail): only the current one can be used and it
+// pulses ("anima" 1); the others lose their icon and read as progress dots, the phases
+// already done in the trail's done colour.
+void showTrail(engine::Engine& engine, engine::Node* trail, int current);
+
 }  // namespace activity

@@ -38,6 +38,11 @@ bool LetterSlots::showWord(const std::string& word) {
     return int(letters.size()) == row_->childCount();
 }
 
+void LetterSlots::setLetterColour(engine::Color colour) {
+    for (int i = 0; i < count(); ++i)
+        if (engine::Node* slot = row_->child(i); slot->label) slot->label->color = colour;
+}
+
 void LetterSlots::clear() {
     for (int i = 0; i < count(); ++i) {
         row_->child(i)->setText("");

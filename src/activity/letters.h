@@ -32,6 +32,10 @@ public:
     bool showWord(const std::string& word);
     // Every slot hidden and empty.
     void clear();
+    // The letters' colour in every slot: the game's own corrected word is drawn unlike
+    // the letters the child typed.
+    void setLetterColour(engine::Color colour);
+    static constexpr engine::Color kCorrectedColour{231, 111, 81, 255};
 
 private:
     engine::Node* row_;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ const char* kUsage =
     "  --size WxH              window size in pixels (default 1280x800)\n"
     "  --frames N              window: close after N frames (with --frame-time, a fixed clock)\n"
     "  --window-shot FILE      window: write the last frame it showed to a PNG\n"
+    "  --log FILE              window: write the log to FILE instead of the terminal\n"
     "  --set NAME=VALUE        change one setting (data_dir, account_host, branch_host, ...)\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     double frameTime = 1.0 / 60;
     std::vector<std::string> assignments;
     std::string settingsFile;
+    std::string logFile;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
             } else {
                 window.shot = text;
             }
+        } else if (a == "--log") {
+            const char* v = value(a.c_str());
+            if (!v) return fail(a + " needs a value (see --help)");
+            logFile = v;
         } else if (a == "--script" || a == "--data-dir" || a == "--seed" || a == "--frame-time" || a == "--set" ||
                    a == "--settings") {
             const char* v = value(a.c_str());
@@ -142,6 +149,13 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         engine::Engine& e = program->engine();
+        // The game logs every frame; a player can keep those lines out of the terminal.
+        std::shared_ptr<std::ofstream> logOut;
+        if (!logFile.empty()) {
+            logOut = std::make_shared<std::ofstream>(logFile, std::ios::app);
+            if (!*logOut) return fail("cannot write the log file " + logFile);
+            e.log().setSink([logOut](const std::string& text) { *logOut << text << '\n' << std::flush; });
+        }
         std::string designs = app::designsDir(e.settings());
         auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"));
         window.audio = audio.get();

@@ -1,5 +1,6 @@
 #include "checkpoints/ck2q1l1.h"
 
+#include "activity/feedback.h"
 #include "checkpoints/checkpoint_components.h"
 #include "engine/engine.h"
 
@@ -22,11 +23,7 @@ void ck2q1l1::setUp() {
 
 void ck2q1l1::phaseShown() { ControlaBotaoSom(); }
 
-void ck2q1l1::ControlaBotaoSom() {
-    if (!botoes) return;
-    for (int i = 0; i < botoes->childCount(); ++i)
-        if (engine::Node* b = botoes->child(i); b->button) b->button->interactable = i == fase;
-}
+void ck2q1l1::ControlaBotaoSom() { activity::showTrail(engine(), botoes, fase); }
 
 void ck2q1l1::ClickSom() {
     engine::Node* t = tapped();
@@ -43,6 +40,7 @@ void ck2q1l1::ClickResposta() {
         Errou();
         return;
     }
+    activity::keepBrightWhenLocked(t);
     if (engine::Node* mark = phaseChild(kMarkFirst)) mark->setActive(true);
     Acertou();
     if (engine::Node* mark = phaseChild(kMarkSecond)) mark->setActive(true);

@@ -1,5 +1,6 @@
 #include "checkpoints/frame.h"
 
+#include "activity/feedback.h"
 #include "engine/engine.h"
 
 namespace checkpoints {
@@ -56,6 +57,9 @@ void CheckpointFrame::PegaResposta() {
 }
 
 void CheckpointFrame::Acertou(engine::SoundSource* sound) {
+    // The answer element tapped for this right answer keeps its bright look once locked.
+    if (engine::Node* t = tapped(); t && !respostabtn.empty() && t->name() == respostabtn)
+        activity::keepBrightWhenLocked(t);
     engine().sound().play(sound ? sound : certo);
     if (setup_.feedbackLog) log("acertou 10");
     answerFeedback(true, nullptr);

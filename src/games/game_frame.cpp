@@ -97,6 +97,7 @@ void GameFrame::judgeWord(const std::string& expected, engine::SoundSource* clip
     if (slots.exists() && !slots.showWord(expected))
         log("phase " + std::to_string(fase) + " has " + std::to_string(slots.count()) + " letter slots for the " +
             std::to_string(activity::utf8Characters(expected).size()) + " letters of " + expected);
+    slots.setLetterColour(activity::LetterSlots::kCorrectedColour);
     Errou();
 }
 

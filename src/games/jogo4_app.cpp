@@ -35,7 +35,11 @@ public:
         if (group->worldPosition().y < placar_inteiro->worldPosition().y - 50) moveOnFrom(fase);
     }
 
-    void SobeResposta(bool sobe) { sobe_resposta = sobe; }
+    void SobeResposta(bool sobe) {
+        sobe_resposta = sobe;
+        // The start button has done its work once the numbers rise.
+        if (engine::Node* start = tapped(); sobe && start && start->button) start->setActive(false);
+    }
     void RespostaCerta() { answerOption(true); }
     void RespostaErrada() { answerOption(false); }
 

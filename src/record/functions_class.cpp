@@ -13,6 +13,18 @@ std::string FunctionsClass::filePath(const std::string& id) const {
 }
 
 bool FunctionsClass::Save(std::string screen) {
+    if (!writeLearnerFile()) {
+        // The learner state keeps the result; the child is told it was not kept on the
+        // device, rather than seeing nothing and losing it.
+        ShowMsg(kSaveFailedMessage);
+        return false;
+    }
+    log("<tessel>=====================================");
+    if (!screen.empty()) engine().open(screen);
+    return true;
+}
+
+bool FunctionsClass::writeLearnerFile() {
     log("<tessel>TENHO EMAIL: " + learner_.email.value_or(""));
     log("<tessel>TENHO MATRICULA: " + learner_.matricula.value_or(""));
     meu_id = learnerId(learner_);
@@ -35,8 +47,6 @@ bool FunctionsClass::Save(std::string screen) {
         log("the learner file " + path + " was not written: " + error);
         return false;
     }
-    log("<tessel>=====================================");
-    if (!screen.empty()) engine().open(screen);
     return true;
 }
 
@@ -128,6 +138,15 @@ void FunctionsClass::GetUsers() {
         learner_.users[size_t(i)] = splitString;
         ++i;
     }
+}
+
+bool FunctionsClass::dataFolderWritable(std::string& error) {
+    engine::Storage& storage = engine().storage();
+    const std::string probe = storage.dataDir() + "/.write-check";
+    if (!storage.replace(probe, {'o', 'k'}, false, error)) return false;
+    std::string ignored;
+    storage.remove(probe, ignored);
+    return true;
 }
 
 void FunctionsClass::LimpaDados() { clearLearner(learner_); }

@@ -18,13 +18,21 @@ public:
 
     void update(float dt) override;  // advances the stopwatch
 
+    // Shown on the screen's message popup when a save fails.
+    static constexpr const char* kSaveFailedMessage =
+        "Não foi possível salvar o progresso · Progress could not be saved";
+
     // Writes the learner file; then opens `screen` when it is not empty.
-    // Returns false when the file could not be written (nothing opens then).
+    // Returns false when the file could not be written: nothing opens then, the learner
+    // state stays as it is and the message popup says so.
     bool Save(std::string screen);
     // Copies the current learner's file into the learner state, if it exists.
     // Returns false when an existing file could not be read (state unchanged).
     bool Load();
     void GetUsers();
+    // Whether a file can be written in the data folder (a small file is written and
+    // removed); the reason in `error` when not.
+    bool dataFolderWritable(std::string& error);
     void LimpaDados();
     void AcertoMatriculaEmail();
     void LoadData_User();
@@ -47,6 +55,9 @@ public:
     int32_t i = 0;
 
 private:
+    // Encodes the learner state and swaps it in as the learner file; false (logged) when
+    // it could not be written.
+    bool writeLearnerFile();
     // What the entry at a learner file's path is; a link or other non-file is logged as
     // refused, with what was therefore not done ("saved", "loaded").
     engine::Storage::EntryKind learnerFileKind(const std::string& path, const std::string& notDone);

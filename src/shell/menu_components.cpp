@@ -3,6 +3,7 @@
 #include "record/functions_class.h"
 #include "shell/checkpoint_journey.h"
 #include "shell/menus.h"
+#include "shell/progress_panel.h"
 #include "shell/settings_screen.h"
 #include "shell/shell_components.h"
 
@@ -40,6 +41,11 @@ void registerMenuComponents(engine::ComponentRegistry& registry, record::DataMod
         .op("gotoCheckpoints", &menu::gotoCheckpoints)
         .object("loading", &menu::loading, false)
         .object("btn3", &menu::btn3, false);
+    registry.define<ProgressPanel>("ProgressPanel", [&learner] { return std::make_unique<ProgressPanel>(learner); })
+        .op("ShowProgress", &ProgressPanel::ShowProgress)
+        .op("HideProgress", &ProgressPanel::HideProgress)
+        .object("progresso", &ProgressPanel::progresso)
+        .object("saudacao", &ProgressPanel::saudacao);
 
     registry.define<menu_jogos>("menu_jogos", [] { return std::make_unique<menu_jogos>(); })
         .op("back_menu", &menu_jogos::back_menu)

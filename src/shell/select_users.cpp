@@ -1,5 +1,9 @@
 #include "shell/select_users.h"
 
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
 #include "activity/loading.h"
 #include "engine/engine.h"
 #include "engine/text.h"
@@ -18,6 +22,27 @@ std::string selectusers::buttonLabel(const std::string& entry, const std::string
         return engine::utf8Prefix(entry, keep);
     }
     return entry;
+}
+
+const selectusers::Look& selectusers::lookOf(const std::string& entry) {
+    // A few animals and colours a child can tell apart at a glance; the emoji font draws
+    // each of these pictures.
+    static const Look looks[] = {
+        {"🐶", {255, 183, 3, 255}},   {"🐱", {142, 202, 230, 255}}, {"🐸", {144, 190, 109, 255}},
+        {"🦊", {244, 162, 97, 255}},  {"🐼", {229, 152, 155, 255}}, {"🐯", {255, 214, 102, 255}},
+        {"🐰", {189, 178, 255, 255}}, {"🐵", {202, 210, 197, 255}}, {"🐨", {160, 196, 255, 255}},
+        {"🦁", {255, 173, 173, 255}},
+    };
+    // FNV-1a over the bytes: the same name gets the same look on every start.
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : entry) hash = (hash ^ c) * 16777619u;
+    return looks[hash % (sizeof looks / sizeof looks[0])];
+}
+
+std::string selectusers::sortKey(const std::string& label) {
+    std::string key = label;
+    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 float selectusers::contentHeight(int count) { return 2048.0f * float(count / 6) + 1024 + 200; }
@@ -42,6 +67,9 @@ void selectusers::opened() {
         log("<tessel>the learner list '" + UserList->path() + "' has no content area (child 0)");
     }
     if (UserList->scroll) UserList->scroll->offset = 0;
+
+    reportUnwritableDataFolder();
+    if (engine::Node* empty = find("vazio")) empty->setActive(array_tamanho == 0);
 
     log("<tessel> Entrando no for...");
     engine::Node* btns = find("btns");
@@ -70,7 +98,46 @@ void selectusers::opened() {
         else log("<tessel>the learner button template has no label (child 0)");
         button->scale = {1, 1};
         button->bind(engine::Event::Tap, this, "chamaUser", i);
+        const Look& look = lookOf(*entry);
+        button->color = look.color;
+        if (engine::Node* animal = button->find("icone"); animal && animal->image) animal->image->picture = look.animal;
     }
+    showInNameOrder(*btns);
+    showScrollHint();
+}
+
+void selectusers::showInNameOrder(engine::Node& btns) {
+    // Only the order on screen changes: each button keeps its name and its entry.
+    std::vector<engine::Node*> buttons;
+    for (int k = 0; k < btns.childCount(); ++k) buttons.push_back(btns.child(k));
+    std::stable_sort(buttons.begin(), buttons.end(), [](engine::Node* a, engine::Node* b) {
+        const std::string ta = a->child(0) ? a->child(0)->text() : "", tb = b->child(0) ? b->child(0)->text() : "";
+        return sortKey(ta) < sortKey(tb);
+    });
+    for (size_t k = 0; k < buttons.size(); ++k) buttons[k]->setSiblingIndex(int(k));
+}
+
+void selectusers::showScrollHint() {
+    engine::Node* hint = find("rolar");
+    if (!hint) return;
+    engine::Node* btns = find("btns");
+    bool overflows = false;
+    if (btns && btns->layout && btns->childCount() > 0) {
+        const engine::Layout& grid = *btns->layout;
+        const int columns = std::max(1, grid.columns);  // the chooser's grid names its columns
+        const int rows = (btns->childCount() + columns - 1) / columns;
+        const float needed = grid.padding * 2 + rows * grid.cell.y + (rows - 1) * grid.spacing.y;
+        overflows = needed > UserList->size().y;
+    }
+    hint->setActive(overflows);
+}
+
+void selectusers::reportUnwritableDataFolder() {
+    std::string error;
+    if (Functions->dataFolderWritable(error)) return;
+    log("<tessel>the data folder " + engine().storage().dataDir() + " cannot be written (" + error +
+        "): progress will not be kept");
+    Functions->ShowMsg(kUnwritableFolderMessage);
 }
 
 void selectusers::chamaUser(int i) {

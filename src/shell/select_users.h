@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/geometry.h"
 
 namespace record {
 class FunctionsClass;
@@ -28,6 +29,19 @@ public:
     // Height of the list's content area for `count` learners.
     static float contentHeight(int count);
 
+    // An animal and a colour per learner, derived from the entry (nothing is stored), so
+    // that a child finds their own button at a glance.
+    struct Look {
+        const char* animal;
+        engine::Color color;
+    };
+    static const Look& lookOf(const std::string& entry);
+    // The key the buttons are shown in: the label without regard to letter case.
+    static std::string sortKey(const std::string& label);
+
+    static constexpr const char* kUnwritableFolderMessage =
+        "A pasta de dados não pode ser gravada · Progress cannot be saved on this device";
+
     record::FunctionsClass* Functions = nullptr;
     engine::Node* loading = nullptr;
     engine::Node* UserList = nullptr;
@@ -35,6 +49,13 @@ public:
     int array_tamanho = 0;
 
 private:
+    // Puts the learner buttons in name order on screen (their names and entries stay).
+    void showInNameOrder(engine::Node& btns);
+    // Shows the "more below" sign when the buttons do not fit in the visible list.
+    void showScrollHint();
+    // Tells on the popup when the data folder cannot be written at all.
+    void reportUnwritableDataFolder();
+
     record::DataModel& learner_;
     std::array<engine::Node*, 100> users{};
 };

@@ -212,4 +212,27 @@ TEST_F(Ck2q1l1Test, EachRecordingAsksForThePictureOnTheRightButton) {
     }
 }
 
+TEST_F(Ck2q1l1Test, TheRightCardStaysBrightAndTheSpeakersShowTheWay) {
+    scenario.play("open ck2q1l1\ntap grpTelas/#0/1\ntap grpTelas/#0/2\n");
+    EXPECT_FALSE(node("grpTelas/#0/2").button->fadeWhenLocked) << "the right card is not dimmed";
+    EXPECT_TRUE(node("grpTelas/#0/1").button->fadeWhenLocked) << "a wrong card fades";
+
+    // Only the current speaker pulses and shows its icon; the others read as dots, the
+    // ones already done in their own colour.
+    auto trail = [this](int current) {
+        engine::Node& botoes = node("botoes");
+        for (int k = 0; k < botoes.childCount(); ++k) {
+            SCOPED_TRACE(k);
+            engine::Node* b = botoes.child(k);
+            EXPECT_EQ(b->animator->get("anima"), k == current ? 1 : 0);
+            EXPECT_EQ(b->child(0)->activeSelf(), k == current);
+            EXPECT_EQ(b->button->interactable, k == current);
+        }
+    };
+    trail(0);
+    scenario.more("wait 1.6\n");
+    trail(1);
+    EXPECT_FALSE(node("botoes/#0").color == node("botoes/#2").color) << "a done phase looks unlike one to come";
+}
+
 }  // namespace

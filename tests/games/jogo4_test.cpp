@@ -161,7 +161,11 @@ TEST_F(Jogo4, GroupRisesOnlyAfterTheStartAndPassesTheLineUnanswered) {
     s.more("wait 3\n");
     EXPECT_EQ(group(1).worldPosition().y, y0) << "phase 1 waits for its start control";
 
+    EXPECT_TRUE(node("comecar").activeSelf());
+    const engine::Rect line = phase(1).find("linha")->worldRect();
+    EXPECT_FLOAT_EQ(line.y + line.h / 2, node("placar_inteiro").worldPosition().y - 50) << "the line drawn is the rule";
     s.more("tap comecar\nwait 10\n");
+    EXPECT_FALSE(phase(1).find("comecar")->activeSelf()) << "the start button goes once tapped";
     EXPECT_EQ(shownPhase(), 1) << "a child has at least ten seconds to answer";
     EXPECT_LT(group(1).worldPosition().y, y0);
     s.more("wait 5\n");
@@ -239,6 +243,7 @@ TEST_F(Jogo4, WrongWordIsShownCorrectedAndTheGameMovesOn) {
 
     type("ABCDEF");  // five slots: the sixth letter changes nothing
     engine::Node& slots = *phase(12).child(1);
+    const engine::Color typedColour = slots.child(0)->label->color;
     std::string typed;
     for (int i = 0; i < slots.childCount(); ++i) typed += slots.child(i)->text();
     EXPECT_EQ(typed, "ABCDE");
@@ -250,6 +255,7 @@ TEST_F(Jogo4, WrongWordIsShownCorrectedAndTheGameMovesOn) {
         corrected += slots.child(i)->text();
     }
     EXPECT_EQ(corrected, "INETY");
+    EXPECT_FALSE(slots.child(0)->label->color == typedColour) << "the game's letters look unlike typed ones";
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound som4"});
     EXPECT_EQ(score(), "40");
     s.more("wait 1.05\n");

@@ -13,4 +13,15 @@ TEST(LoginWayBack, TheOptionsPanelLeadsBackToTheChooserAndWritesNothing) {
     EXPECT_EQ(out.find("VAMOS SALVAR"), std::string::npos) << "no learner file is written";
 }
 
+TEST(LoginWayBack, ThePartnerButtonGoesWhereTheBackKeyGoes) {
+    // The back key and the button both lead to the partner-platform login, the screen
+    // before the login in the build order.
+    for (const char* way : {"back\n", "tap btnParceiro\n"}) {
+        SCOPED_TRACE(way);
+        testing_support::Scenario s;
+        const std::string out = s.play(std::string("open login\n") + way + "wait 0.1\nscreen\n");
+        EXPECT_EQ(testing_support::linesStartingWith(out, "screen "), (std::vector<std::string>{"screen login_intro 24"}));
+    }
+}
+
 }  // namespace

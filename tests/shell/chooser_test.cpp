@@ -1,9 +1,13 @@
 // The learner chooser on its real design: the list's content height, the learner
 // buttons and their labels, and what choosing a learner does.
+#include <filesystem>
 #include <fstream>
 
 #include "account_support.h"
+#include "engine/node.h"
 #include "record/data_model.h"
+#include "record/learner.h"
+#include "shell/select_users.h"
 
 using account_test::at;
 using account_test::screenName;
@@ -37,8 +41,9 @@ TEST(Chooser, ContentHeightAndButtonsFollowTheNumberOfLearners) {
         engine::Node* btns = at(s, "btns");
         ASSERT_EQ(btns->childCount(), c.learners);
         for (int k = 0; k < c.learners; ++k) {
-            engine::Node* b = btns->child(k);
-            EXPECT_EQ(b->name(), "user" + std::to_string(k));
+            engine::Node* b = btns->find("user" + std::to_string(k));
+            ASSERT_NE(b, nullptr) << k;
+            EXPECT_EQ(b->parent(), btns);
             EXPECT_EQ(b->child(0)->text(), "learner" + std::to_string(k));
             EXPECT_EQ(b->scale, (engine::Vec2{1, 1}));
         }
@@ -67,7 +72,7 @@ TEST(Chooser, LabelsAreCutWhenLongAndLoseTheShortPartnerSuffix) {
     for (const auto& c : cases) entries.push_back(c.entry);
     openChooser(s, entries);
     for (size_t k = 0; k < std::size(cases); ++k)
-        EXPECT_EQ(at(s, "btns")->child(int(k))->child(0)->text(), cases[k].label) << cases[k].entry;
+        EXPECT_EQ(at(s, "user" + std::to_string(k))->child(0)->text(), cases[k].label) << cases[k].entry;
 }
 
 TEST(Chooser, ChoosingSetsEmailOrMatriculaByTheAtSign) {
@@ -96,11 +101,12 @@ TEST(Chooser, TheListScrollsToTheLastLearner) {
     std::vector<std::string> entries;
     for (int k = 0; k < 12; ++k) entries.push_back("learner" + std::to_string(k));
     openChooser(s, entries);
-    s.more("tap user11\n");
+    // In name order "learner9" comes last (learner0, learner1, learner10, ...).
+    s.more("tap user9\n");
     EXPECT_EQ(screenName(s), "select_users") << "the last learner starts out of sight";
-    s.more("drag UserList titulo\ndrag UserList titulo\ndrag UserList titulo\ntap user11\n");
+    s.more("drag UserList titulo\ndrag UserList titulo\ndrag UserList titulo\ntap user9\n");
     EXPECT_EQ(screenName(s), "menu");
-    EXPECT_EQ(s.program().learner().matricula, std::string("learner11"));
+    EXPECT_EQ(s.program().learner().matricula, std::string("learner9"));
 }
 
 TEST(Chooser, AnUnreadableLearnerFileKeepsTheChooserOpen) {
@@ -120,6 +126,70 @@ TEST(Chooser, TheMenuButtonKeepsAnEmptyLearner) {
     EXPECT_EQ(screenName(s), "menu");
     EXPECT_EQ(s.program().learner().email, std::nullopt);
     EXPECT_EQ(s.program().learner().matricula, std::string(""));
+}
+
+TEST(Chooser, ButtonsShowInNameOrderAndEachLoadsItsOwnEntry) {
+    // The list keeps the folder's order; only the screen order follows the names.
+    const std::vector<std::string> entries = {"Zeca", "ana", "Bruno", "carla@arvel.com.br", "Ana"};
+    Scenario s;
+    openChooser(s, entries);
+    engine::Node* btns = at(s, "btns");
+    std::vector<std::string> shown;
+    for (int k = 0; k < btns->childCount(); ++k) shown.push_back(btns->child(k)->child(0)->text());
+    EXPECT_EQ(shown, (std::vector<std::string>{"ana", "Ana", "Bruno", "carla", "Zeca"}))
+        << "case does not decide the order; equal names keep the list's order";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i]);
+        Scenario again;
+        openChooser(again, entries);
+        std::string out = again.more("tap user" + std::to_string(i) + "\n");
+        EXPECT_TRUE(account_test::hasLine(out, "log: cliquei no user >" + entries[i])) << out;
+        EXPECT_EQ(record::learnerId(again.program().learner()), entries[i]);
+        EXPECT_EQ(screenName(again), "menu");
+    }
+}
+
+TEST(Chooser, EachLearnerGetsTheSameAnimalAndColourEveryTime) {
+    Scenario s;
+    openChooser(s, {"ana", "bia", "ana"});
+    engine::Node* first = at(s, "user0");
+    engine::Node* same = at(s, "user2");
+    EXPECT_EQ(first->find("icone")->image->picture, same->find("icone")->image->picture);
+    EXPECT_EQ(first->color, same->color);
+    EXPECT_EQ(first->find("icone")->image->picture, shell::selectusers::lookOf("ana").animal);
+}
+
+TEST(Chooser, TheEmptyMessageShowsOnlyWithoutLearners) {
+    const struct {
+        std::vector<std::string> entries;
+        bool empty, scrolls;
+    } cases[] = {{{}, true, false}, {{"ana"}, false, false}, {{"a1", "a2", "a3", "a4"}, false, false},
+                 {{"a1", "a2", "a3", "a4", "a5"}, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries.size());
+        Scenario s;
+        openChooser(s, c.entries);
+        EXPECT_EQ(at(s, "vazio")->activeSelf(), c.empty);
+        EXPECT_EQ(at(s, "rolar")->activeSelf(), c.scrolls) << "the sign shows when a row is out of sight";
+        EXPECT_FALSE(at(s, "popupErro")->activeSelf());
+    }
+}
+
+TEST(Chooser, ADataFolderThatCannotBeWrittenIsReported) {
+    Scenario s;
+    s.play("");
+    // A folder replaced by a plain file refuses every write, whoever runs the test.
+    std::filesystem::remove_all(s.dataDir());
+    std::ofstream(s.dataDir()) << "not a folder";
+    std::string out = s.more("open select_users\n");
+    EXPECT_TRUE(at(s, "popupErro")->activeSelf());
+    EXPECT_EQ(at(s, "popupErro/mensagem/texto")->text(), shell::selectusers::kUnwritableFolderMessage);
+    EXPECT_FALSE(testing_support::linesStartingWith(out, "log: <tessel>the data folder " + s.dataDir() +
+                                                             " cannot be written (")
+                     .empty())
+        << out;
+    std::filesystem::remove(s.dataDir());
+    std::filesystem::create_directory(s.dataDir());
 }
 
 }  // namespace
