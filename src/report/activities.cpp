@@ -48,9 +48,9 @@ const std::vector<Activity>& activities() {
         {Family::Game, 'F', 4, "J6", "Pictures", "", "jogo6"},
         {Family::Game, 'G', 4, "J7", "Listen", "", "jogo7"},
         {Family::Game, 'H', 4, "J8", "Pairs", "", "jogo8"},
-        {Family::AugmentedReality, 'A', 5, "RA1", "Drag it!", "", "ar1"},
-        {Family::AugmentedReality, 'B', 5, "RA2", "Farm or wild?", "", "ar2"},
-        {Family::AugmentedReality, 'C', 5, "RA3", "Look around", "", "ar3"},
+        {Family::AugmentedReality, 'A', 5, "RA1", "Arraste! · Drag it!", "", "ar1"},
+        {Family::AugmentedReality, 'B', 5, "RA2", "Fazenda ou selva? · Farm or wild?", "", "ar2"},
+        {Family::AugmentedReality, 'C', 5, "RA3", "Olhe em volta · Look around", "", "ar3"},
     };
     return list;
 }

@@ -35,6 +35,8 @@ std::string labelsOfButton(const nlohmann::json& node, const std::string& op) {
             if (value.is_structured() && key != "label") walk(value, inside);
     };
     walk(node, false);
+    // A two-line label (Portuguese, then English) reads as one line in the report.
+    for (size_t at; (at = found.find('\n')) != std::string::npos;) found.replace(at, 1, " · ");
     return found;
 }
 
