@@ -7,6 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 what=${1:-build}
 out="$root/build/web"
+jobs=${MARVINDO_JOBS:-$(nproc)}
 
 need=()
 command -v emcc >/dev/null || need+=(emscripten)
@@ -32,12 +33,12 @@ native="$root/build/web-tools"
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DMARVINDO_TESTS=OFF -DMARVINDO_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" --target web_sounds -j "$(nproc)" >/dev/null
+cmake --build "$native" --target web_sounds -j "$jobs" >/dev/null
 
 if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$out" -j "$(nproc)"
+cmake --build "$out" -j "$jobs"
 python3 "$root/scripts/speech_texts.py" "$root/designs" | "$native/tools/web_sounds/web_sounds" "$out/site/sounds"
 echo "web build: $out/site"
 

@@ -94,7 +94,8 @@ def run(size_name, width, height, touch, page_port, driver_port, out):
     wd = WebDriver(driver_port)
     args = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required",
             f"--window-size={width},{height}", f"--user-data-dir={out}/profile-{size_name}"]
-    mobile = {"deviceMetrics": {"width": width, "height": height, "pixelRatio": 2.0, "touch": True}} if touch else None
+    # The viewport is exactly the size asked for: a phone (touch, two pixels a point) or a tablet.
+    mobile = {"deviceMetrics": {"width": width, "height": height, "pixelRatio": 2.0 if touch else 1.0, "touch": touch}}
     wd.start(args, mobile)
     figures = {}
     try:
@@ -126,7 +127,7 @@ def run(size_name, width, height, touch, page_port, driver_port, out):
         wd.keys("Lia")
         wd.shot(f"{out}/{size_name}-3-typed.png")
         tap("confirmar")
-        wait_for(lambda: screen() not in ("login", "chooser", ""), "a screen after the login", 10)
+        wait_for(lambda: screen() not in ("login", "select_users", "initial", ""), "a screen after the login", 10)
         figures["after_login"] = screen()
 
         wd.js("Module.ccall('marvindo_open', null, ['string'], ['ck2q1l1'])")
@@ -147,11 +148,16 @@ def run(size_name, width, height, touch, page_port, driver_port, out):
         assert files, "no learner file in the browser's storage"
         points = wd.js("const b = Module.FS.readFile('/data/marvindo2/' + arguments[0]); return b.length", files[0])
         figures["learner_file"] = f"{files[0]} ({points} bytes)"
+        # The exported bytes, for reading in the desktop build.
+        exported = wd.js("let s = ''; for (const b of Module.FS.readFile('/data/marvindo2/' + arguments[0])) "
+                         "s += String.fromCharCode(b); return btoa(s)", files[0])
+        with open(f"{out}/{size_name}-{files[0]}", "wb") as f:
+            f.write(base64.b64decode(exported))
 
         wd.call("POST", "/refresh", {})
         wait_for(lambda: wd.js("return window.marvindoStats && marvindoStats.frames > 0 && marvindoStats.screen"), "the page again")
         try:
-            wait_for(lambda: screen() == "chooser", "the chooser after the reload", 15)
+            wait_for(lambda: screen() == "select_users", "the chooser after the reload", 15)
         except AssertionError:
             wd.shot(f"{out}/{size_name}-6-not-chooser.png")
             raise AssertionError(f"the chooser did not show after the reload (screen {screen()!r})") from None
