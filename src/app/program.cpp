@@ -1,9 +1,8 @@
 #include "app/program.h"
 
 #include "app/activity_list.h"
-#include "engine/backend/curl_http.h"
-#include "engine/backend/posix_storage.h"
 #include "engine/backend/remote_analytics.h"
+#include "engine/http.h"
 #include "engine/runner.h"
 #include "record/learner_fields.h"
 #include "record/record_components.h"
@@ -24,17 +23,20 @@ std::string designsDir(const engine::Settings& settings) {
     return dir.empty() ? std::string(MARVINDO_DESIGNS_DIR) : dir;
 }
 
-std::unique_ptr<Program> Program::create(engine::Settings settings, std::string& error) {
+std::unique_ptr<Program> Program::create(engine::Settings settings, Services services, std::string& error) {
     std::unique_ptr<Program> p(new Program());
     p->learner_.DB_Array = nullptr;
     record::registerRecordComponents(p->registry_, p->learner_);
     shell::registerShellComponents(p->registry_, p->learner_);
     registerActivities(p->registry_, p->learner_);
 
-    std::string dataDir = settings.get("data_dir");
-    auto storage = std::make_unique<engine::PosixStorage>(dataDir);
-    if (!storage->makeDir(dataDir, error)) return nullptr;
-    p->designStorage_ = std::make_unique<engine::PosixStorage>(dataDir);
+    std::unique_ptr<engine::Storage> storage = std::move(services.storage);
+    if (!storage || !services.designStorage) {
+        error = "the program needs a data folder and a place to read designs from";
+        return nullptr;
+    }
+    if (!storage->makeDir(storage->dataDir(), error)) return nullptr;
+    p->designStorage_ = std::move(services.designStorage);
     if (auto e = p->designs_.loadFolder(*p->designStorage_, designsDir(settings))) {
         error = *e;
         return nullptr;
@@ -43,7 +45,7 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, std::string&
                                                   engine::ScreenTable(shell::screenOrder()), p->registry_,
                                                   p->designs_);
     p->engine_->setVersion(MARVINDO_VERSION_TEXT);
-    p->engine_->setHttp(std::make_unique<engine::CurlHttp>(engine::HttpLimits::fromSettings(p->engine_->settings())));
+    if (services.http) p->engine_->setHttp(std::move(services.http));
     // Events always stay in the data folder; with an endpoint set they are delivered too.
     if (std::string url = p->engine_->settings().get("analytics_url"); !url.empty())
         p->engine_->setAnalytics(std::make_unique<engine::RemoteAnalytics>(*p->engine_, url));

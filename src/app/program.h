@@ -7,7 +7,9 @@
 #include "record/data_model.h"
 
 namespace engine {
+class HttpClient;
 class Runner;
+class Storage;
 }
 
 namespace app {
@@ -16,8 +18,19 @@ namespace app {
 // the designs and the engine. main() and the scenario tests both build it.
 class Program {
 public:
+    // What the platform gives the program: the data folder, where designs are read
+    // from, and the HTTP client (none: the services report that they have none).
+    struct Services {
+        std::unique_ptr<engine::Storage> storage;
+        std::unique_ptr<engine::Storage> designStorage;
+        std::unique_ptr<engine::HttpClient> http;
+    };
+
+    // The desktop program: files in the data folder, HTTP over libcurl (program_desktop.cpp).
     // Returns nothing and an error text when the data folder or the designs are unusable.
     static std::unique_ptr<Program> create(engine::Settings settings, std::string& error);
+    // The same on the services a platform gives.
+    static std::unique_ptr<Program> create(engine::Settings settings, Services services, std::string& error);
 
     engine::Engine& engine() { return *engine_; }
     record::DataModel& learner() { return learner_; }

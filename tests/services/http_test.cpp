@@ -56,6 +56,20 @@ TEST(CurlHttp, RepliesAndFailures) {
     EXPECT_EQ(http.inFlight(), 0u);
 }
 
+// A page on another origin reads the replies only with these headers (the browser build).
+TEST(SchoolServer, EveryReplyAllowsOtherOriginsAndExposesStatus) {
+    LiveServer live;
+    engine::CurlHttp http;
+    auto get = http.get(live.host() + "/filiais-qz/dadosc/get2");
+    auto refused = http.postForm(live.host() + "/plume_app/tessel/check_arvel.php", {{"myform_hash", "wrong"}});
+    for (auto* r : {get.get(), refused.get()}) {
+        ASSERT_TRUE(finish(http, *r));
+        EXPECT_EQ(r->headers().at("Access-Control-Allow-Origin"), "*") << r->status();
+        EXPECT_EQ(r->headers().at("Access-Control-Expose-Headers"), "STATUS") << r->status();
+    }
+    EXPECT_EQ(refused->status(), 403);
+}
+
 TEST(CurlHttp, LimitsComeFromTheSettings) {
     engine::Settings s;
     s.set("http_connect_timeout", "2.5");

@@ -141,6 +141,16 @@ SchoolServer::SchoolServer(json data) : impl_(std::make_unique<Impl>()) {
     impl_->server.set_keep_alive_max_count(1);
     impl_->server.set_read_timeout(2, 0);
     impl_->server.set_write_timeout(2, 0);
+    // A page on another origin (the browser build) may read the replies, and the partner
+    // login's "STATUS" header with them; form posts and gets need no preflight, but an
+    // OPTIONS request gets a clear answer too.
+    impl_->server.set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                                       {"Access-Control-Expose-Headers", "STATUS"}});
+    impl_->server.Options(R"(.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Access-Control-Allow-Methods", "GET, POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.status = 204;
+    });
 }
 
 SchoolServer::~SchoolServer() { stop(); }

@@ -150,7 +150,13 @@ bool PosixStorage::replace(const std::string& path, const std::vector<uint8_t>& 
 bool PosixStorage::rename(const std::string& from, const std::string& to, std::string& error) {
     // RENAME_NOREPLACE: an existing `to` is never replaced. Where the file system lacks
     // it, the check and the rename are two steps (one process writes the data folder).
+#ifdef RENAME_NOREPLACE
     int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+    // The browser's file system has no renameat2.
+    int rc = -1;
+    errno = ENOSYS;
+#endif
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0) {
