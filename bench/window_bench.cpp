@@ -62,11 +62,13 @@ struct Bench {
                                                                app::designsDir(program->engine().settings()));
     }
     engine::Engine& e() { return program->engine(); }
+    double lastUpdate = 0;  // ms of the last frame's engine update
     // Update plus render of one frame, in ms.
     double frame(double dt = 1.0 / 60) {
         std::string error;
         auto t0 = Clock::now();
         e().frame(dt);
+        lastUpdate = msSince(t0);
         renderer->render(e(), error);
         return msSince(t0);
     }
@@ -108,7 +110,7 @@ void BM_Screen(benchmark::State& state, std::string name) {
     Bench& b = bench();
     if (!b.program || !b.renderer) return state.SkipWithError("no program");
     Figures f;
-    std::vector<double> steady;
+    std::vector<double> steady, update;
     for (auto _ : state) {
         // A fresh renderer: nothing of this screen is made yet.
         b.renderer = std::make_unique<engine::OffscreenRenderer>(b.e().log(), app::designsDir(b.e().settings()));
@@ -118,17 +120,27 @@ void BM_Screen(benchmark::State& state, std::string name) {
         f.first = b.frame();  // the frame that switches
         f.firstSecondWorst = f.first;
         for (int i = 0; i < 60; ++i) f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
-        for (int i = 0; i < 120; ++i) steady.push_back(b.frame());
+        for (int i = 0; i < 120; ++i) {
+            steady.push_back(b.frame());
+            update.push_back(b.lastUpdate);
+        }
         b.e().open(homeScreen());
         for (int i = 0; i < 30 * 60; ++i) b.frame();
         b.e().open(name);
         f.back = b.frame();
     }
     f.steadyMedian = median(steady);
+    if (std::getenv("DUMP")) {
+        engine::DrawList list;
+        engine::buildFrame(b.e(), list);
+        for (auto& it : list.items)
+            std::fprintf(stderr, "%d %.0fx%.0f at %.0f,%.0f a=%d fade=%.2f r=%.1f b=%.1f z=%.2f rot=%.1f pic=%s text=%.20s\n", int(it.kind), it.rect.w, it.rect.h, it.rect.x, it.rect.y, it.color.a, it.fade, it.radius, it.border, it.zoom.x, it.rotate, it.picture.c_str(), it.text.c_str());
+    }
     f.steadyP95 = p95(steady);
     results[name] = f;
     state.counters["steady_median_ms"] = f.steadyMedian;
     state.counters["steady_p95_ms"] = f.steadyP95;
+    state.counters["update_median_ms"] = median(update);
     state.counters["first_ms"] = f.first;
     state.counters["first_second_worst_ms"] = f.firstSecondWorst;
     state.counters["back_ms"] = f.back;

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/log.h"
 
 namespace engine {
@@ -492,10 +496,61 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     return keep(key, out, caretX, float(lineH));
 }
 
+// Blends a colour over a rectangle of the target surface (four 8-bit channels, the colour
+// already in the surface's layout with a full alpha byte), two channels per multiply. The
+// same sum as SDL's blend: dst = src * a + dst * (1 - a), for every channel.
+bool SdlCanvas::blendInto(int x, int y, int w, int h, Color c, uint8_t alpha) {
+    SDL_Surface* s = direct_;
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    SDL_Rect want{x, y, w, h}, clip{clipX_, clipY_, clipW_, clipH_}, area, bounds{0, 0, s->w, s->h};
+    if (!SDL_IntersectRect(&want, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+    // What the renderer has queued lies under this fill.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const uint32_t src = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+    const uint32_t a = alpha, keep = 255 - alpha;
+    const uint32_t srcRB = (src & 0x00FF00FF) * a, srcGA = ((src >> 8) & 0x00FF00FF) * a;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in a 16-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepV = _mm_set1_epi16(int16_t(keep));
+    const __m128i srcV = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero),
+                                                       _mm_set1_epi16(int16_t(a))),
+                                       _mm_set1_epi16(128));
+    auto blend16 = [&](__m128i d) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, keepV), srcV);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+#endif
+    for (int row = 0; row < area.h; ++row) {
+        uint32_t* p = (uint32_t*)((uint8_t*)s->pixels + (area.y + row) * s->pitch) + area.x;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= area.w; i += 4) {
+            __m128i d = _mm_loadu_si128((const __m128i*)(p + i));
+            __m128i lo = blend16(_mm_unpacklo_epi8(d, zero)), hi = blend16(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128((__m128i*)(p + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < area.w; ++i) {
+            uint32_t d = p[i];
+            uint32_t rb = (d & 0x00FF00FF) * keep + srcRB + 0x00800080;
+            uint32_t ga = ((d >> 8) & 0x00FF00FF) * keep + srcGA + 0x00800080;
+            // x / 255, rounded, for both 16-bit lanes at once.
+            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            ga = (ga + ((ga >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+            p[i] = rb | ga;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
+}
+
 void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
     if (w <= 0 || h <= 0) return;
     uint8_t a = uint8_t(std::lround(float(c.a) * fade));
     if (a == 0) return;
+    if (a < 255 && blendInto(x, y, w, h, c, a)) return;
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
     SDL_Rect r{x, y, w, h};
@@ -619,7 +674,11 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
         SDL_RenderFillRect(renderer_, &canvas);
     }
     std::optional<Rect> clipNow;
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    auto setClip = [&](const SDL_Rect& r) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        clipX_ = r.x, clipY_ = r.y, clipW_ = r.w, clipH_ = r.h;
+    };
+    setClip(canvas);
     for (const DrawItem& item : list.items) {
         if (item.clip.has_value() != clipNow.has_value() ||
             (item.clip && (item.clip->x != clipNow->x || item.clip->y != clipNow->y || item.clip->w != clipNow->w ||
@@ -631,9 +690,9 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
                            int(std::ceil(clipNow->w * s)), int(std::ceil(clipNow->h * s))};
                 SDL_Rect both;
                 if (!SDL_IntersectRect(&r, &canvas, &both)) both = SDL_Rect{0, 0, 0, 0};
-                SDL_RenderSetClipRect(renderer_, &both);
+                setClip(both);
             } else {
-                SDL_RenderSetClipRect(renderer_, &canvas);
+                setClip(canvas);
             }
         }
         if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;

@@ -41,6 +41,11 @@ public:
     // fitted into it.
     void draw(const DrawList& list, int width, int height);
 
+    // The surface a software renderer draws into, or nullptr (GPU renderers). See-through
+    // fills are then blended straight into its pixels: SDL's own blended fill costs
+    // several milliseconds for a full-screen veil.
+    void drawInto(SDL_Surface* target) { direct_ = target; }
+
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
 
@@ -60,6 +65,7 @@ private:
     void drawItem(const DrawItem& item);
     void drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, int ownH);
     void fillRect(int x, int y, int w, int h, Color c, float fade);
+    bool blendInto(int x, int y, int w, int h, Color c, uint8_t alpha);
     void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
     void evict();
 
@@ -68,6 +74,8 @@ private:
     std::string imageDir_;
     Fonts* fonts_;
     CanvasMapping map_;
+    SDL_Surface* direct_ = nullptr;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // the renderer's clip rectangle now
     uint64_t frame_ = 0, made_ = 0;
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size

@@ -140,9 +140,13 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     std::string drawnBy = std::string("video ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
+    bool inSoftware = false;  // the renderer draws into the window's surface
     {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) drawnBy += std::string(", renderer ") + info.name;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            drawnBy += std::string(", renderer ") + info.name;
+            inSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        }
     }
     // Renderers may claim vertical sync without it (the software one does), so the pacer
     // goes by how fast frames really come.
@@ -212,6 +216,9 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             }
 
             buildFrame(engine, list);
+            // Asking for the output size made the software renderer take the window's
+            // current surface (it changes when the window is resized).
+            canvas.drawInto(inSoftware ? SDL_GetWindowSurface(window) : nullptr);
             canvas.draw(list, outW, outH);
             bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
             if (lastFrame && !options.shot.empty() && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
