@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
     if (!headless) {
         engine::Engine& e = program->engine();
         std::string designs = app::designsDir(e.settings());
-        auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"));
+        // The window opens the audio device after its first frame.
+        auto audio =
+            std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"), false);
         window.audio = audio.get();
         e.setAudioBackend(std::move(audio));
         window.imageDir = designs;
