@@ -130,12 +130,6 @@ void BM_Screen(benchmark::State& state, std::string name) {
         f.back = b.frame();
     }
     f.steadyMedian = median(steady);
-    if (std::getenv("DUMP")) {
-        engine::DrawList list;
-        engine::buildFrame(b.e(), list);
-        for (auto& it : list.items)
-            std::fprintf(stderr, "%d %.0fx%.0f at %.0f,%.0f a=%d fade=%.2f r=%.1f b=%.1f z=%.2f rot=%.1f pic=%s text=%.20s\n", int(it.kind), it.rect.w, it.rect.h, it.rect.x, it.rect.y, it.color.a, it.fade, it.radius, it.border, it.zoom.x, it.rotate, it.picture.c_str(), it.text.c_str());
-    }
     f.steadyP95 = p95(steady);
     results[name] = f;
     state.counters["steady_median_ms"] = f.steadyMedian;

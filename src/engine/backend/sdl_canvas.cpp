@@ -27,9 +27,12 @@ constexpr int kEmojiStrike = 109;  // the colour emoji font's one bitmap size
 constexpr uint64_t kKeepFrames = 600;
 
 template <size_t N>
-TTF_Font* openFirst(const char* const (&paths)[N], Log& log) {
+TTF_Font* openFirst(const char* const (&paths)[N], Log& log, std::string& opened) {
     for (const char* p : paths)
-        if (TTF_Font* f = TTF_OpenFont(p, 32)) return f;
+        if (TTF_Font* f = TTF_OpenFont(p, 32)) {
+            opened = p;
+            return f;
+        }
     log.line(std::string("cannot open a text font (") + paths[0] + "): " + TTF_GetError());
     return nullptr;
 }
@@ -176,13 +179,28 @@ Fonts* Fonts::get(Log& log) {
             log.line(std::string("cannot start SDL_ttf: ") + TTF_GetError());
             return nullptr;
         }
-        fonts.regular = openFirst(kTextFonts, log);
-        fonts.bold = openFirst(kBoldFonts, log);
-        if (!fonts.bold) fonts.bold = fonts.regular;
+        fonts.regular = openFirst(kTextFonts, log, fonts.regularFile);
+        fonts.bold = openFirst(kBoldFonts, log, fonts.boldFile);
+        if (!fonts.bold) fonts.bold = fonts.regular, fonts.boldFile = fonts.regularFile;
         fonts.emoji = TTF_OpenFont(kEmojiFont, kEmojiStrike);
         if (!fonts.emoji) log.line(std::string("cannot open the emoji font (") + kEmojiFont + "): " + TTF_GetError());
     }
     return fonts.regular ? &fonts : nullptr;
+}
+
+TTF_Font* Fonts::at(bool boldFace, int size) {
+    auto& faces = sized[boldFace ? 1 : 0];
+    auto it = faces.find(size);
+    if (it != faces.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((boldFace ? boldFile : regularFile).c_str(), size);
+    if (!f) {
+        // The shared face, resized: slower, but the text still shows.
+        f = boldFace ? bold : regular;
+        TTF_SetFontSize(f, size);
+        return f;
+    }
+    faces.emplace(size, f);
+    return f;
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir)
@@ -370,7 +388,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
         return &it->second;
     }
     if (!fonts_) return nullptr;
-    TTF_Font* font = item.bold ? fonts_->bold : fonts_->regular;
+    TTF_Font* font = fonts_->at(item.bold, std::max(6, px));
     std::vector<Run> runs = splitRuns(item.text, *fonts_);
 
     // Lines of words; each word keeps its runs so emoji stay whole.
@@ -417,7 +435,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     std::vector<int> widths;
     int lineH = 0, spaceW = 0;
     for (;;) {
-        TTF_SetFontSize(font, size);
+        font = fonts_->at(item.bold, size);
         lineH = TTF_FontLineSkip(font);
         int sh = 0;
         TTF_SizeUTF8(font, " ", &spaceW, &sh);

@@ -25,6 +25,12 @@ struct Fonts {
     TTF_Font* emoji = nullptr;
     // Opens the fonts (and SDL_ttf) on first use; false, logged, without a text font.
     static Fonts* get(Log& log);
+    // The text font at a pixel size, one face per size: resizing a face drops the glyphs
+    // it has rendered, which made every label of a new screen render its glyphs afresh.
+    TTF_Font* at(bool boldFace, int size);
+
+    std::string regularFile, boldFile;
+    std::unordered_map<int, TTF_Font*> sized[2];  // [bold] by size
 };
 
 // Draws draw lists on an SDL renderer (a window's or an offscreen one). Texts, pictures
