@@ -171,7 +171,8 @@ bool safeRelative(const std::string& path) {
 }  // namespace
 
 Fonts* Fonts::get(Log& log) {
-    static Fonts fonts;
+    // Never destroyed: the faces live as long as the process and stay reachable.
+    static Fonts& fonts = *new Fonts;
     static bool tried = false;
     if (!tried) {
         tried = true;
