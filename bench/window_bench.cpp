@@ -1,10 +1,15 @@
-// Frame cost of the window front end: engine update plus a software render at 1280 x 800
-// of the busiest screen design, and the cost of starting up to the first drawn frame.
+// Frame cost of the window front end at 1280 x 800 with the software renderer: for every
+// built screen, a steady frame (engine update plus render) and the first frames after
+// switching to it, and the cost of starting up to the first drawn frame. A summary of the
+// worst screens follows the table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <vector>
 
 #include "app/program.h"
@@ -31,62 +36,109 @@ std::unique_ptr<app::Program> makeProgram() {
     return p;
 }
 
-int countNodes(engine::Node& root) {
-    int n = 0;
-    root.forEach([&](engine::Node& x) { n += x.activeInHierarchy() ? 1 : 0; });
-    return n;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double p95(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 95 / 100)];
 }
 
-// Opens the screen with the most showing objects.
-std::string openBusiest(engine::Engine& e) {
-    std::string best;
-    int most = -1;
-    for (int pos = 0; e.table().name(pos); ++pos) {
-        const std::string& name = *e.table().name(pos);
-        if (!e.designs().hasScreen(name)) continue;
-        e.open(name);
-        e.applyPendingOpen();
-        if (!e.screen() || e.screen()->name() != name) continue;
-        int n = countNodes(e.screen()->root());
-        if (n > most) most = n, best = name;
+// One program and one renderer for the whole run, as in the window.
+struct Bench {
+    std::unique_ptr<app::Program> program = makeProgram();
+    std::unique_ptr<engine::OffscreenRenderer> renderer;
+    Bench() {
+        if (!program) return;
+        // The chooser lists a full device: 100 learners.
+        auto& users = program->learner().users;
+        for (size_t i = 0; i < users.size(); ++i) users[i] = "learner" + std::to_string(1000 + i) + "@escola.com.br";
+        renderer = std::make_unique<engine::OffscreenRenderer>(program->engine().log(),
+                                                               app::designsDir(program->engine().settings()));
     }
-    e.open(best);
-    e.applyPendingOpen();
-    return best + " (" + std::to_string(most) + " objects)";
-}
-
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-}
-
-void BM_FullFrameOfTheBusiestScreen(benchmark::State& state) {
-    auto p = makeProgram();
-    if (!p) return state.SkipWithError("no program");
-    engine::Engine& e = p->engine();
-    std::string name = openBusiest(e);
-    engine::OffscreenRenderer r(e.log(), app::designsDir(e.settings()));
-    std::string error;
-    r.render(e, error);  // the first frame makes the textures
-    std::vector<double> ms, update;
-    uint64_t made = r.canvas()->texturesMade();
-    for (auto _ : state) {
+    engine::Engine& e() { return program->engine(); }
+    double lastUpdate = 0;  // ms of the last frame's engine update
+    // Update plus render of one frame, in ms.
+    double frame(double dt = 1.0 / 60) {
+        std::string error;
         auto t0 = Clock::now();
-        e.frame(1.0 / 60);
-        auto t1 = Clock::now();
-        r.render(e, error);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        e().frame(dt);
+        lastUpdate = msSince(t0);
+        renderer->render(e(), error);
+        return msSince(t0);
     }
-    std::sort(update.begin(), update.end());
-    if (!update.empty()) state.counters["update_median_ms"] = update[update.size() / 2];
-    state.SetLabel(name);
-    state.counters["textures_per_frame"] = double(r.canvas()->texturesMade() - made) / double(std::max<size_t>(1, ms.size()));
-    report(state, ms);
+    bool openNow(const std::string& name) {
+        e().open(name);
+        e().applyPendingOpen();
+        return e().screen() && e().screen()->name() == name;
+    }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
 }
-BENCHMARK(BM_FullFrameOfTheBusiestScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+std::vector<std::string> builtScreens() {
+    std::vector<std::string> names;
+    Bench& b = bench();
+    if (!b.program) return names;
+    for (int pos = 0; b.e().table().name(pos); ++pos) {
+        const std::string& name = *b.e().table().name(pos);
+        if (b.e().designs().hasScreen(name) && b.openNow(name)) names.push_back(name);
+    }
+    return names;
+}
+
+struct Figures {
+    double steadyMedian = 0, steadyP95 = 0, first = 0, firstSecondWorst = 0, back = 0;
+};
+std::map<std::string, Figures> results;
+
+// Where the child comes from before each switch: the main menu (or the first screen).
+std::string homeScreen() { return bench().e().designs().hasScreen("menu") ? "menu" : *bench().e().table().name(0); }
+
+// The first frame of a screen the renderer has never drawn (it follows the home screen),
+// the worst frame of its first second, then steady frames once it has settled, then the
+// first frame of coming back to it after half a minute on the home screen.
+void BM_Screen(benchmark::State& state, std::string name) {
+    Bench& b = bench();
+    if (!b.program || !b.renderer) return state.SkipWithError("no program");
+    Figures f;
+    std::vector<double> steady, update;
+    for (auto _ : state) {
+        // A fresh renderer: nothing of this screen is made yet.
+        b.renderer = std::make_unique<engine::OffscreenRenderer>(b.e().log(), app::designsDir(b.e().settings()));
+        b.openNow(homeScreen());
+        for (int i = 0; i < 10; ++i) b.frame();
+        b.e().open(name);
+        f.first = b.frame();  // the frame that switches
+        f.firstSecondWorst = f.first;
+        for (int i = 0; i < 60; ++i) f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
+        for (int i = 0; i < 120; ++i) {
+            steady.push_back(b.frame());
+            update.push_back(b.lastUpdate);
+        }
+        b.e().open(homeScreen());
+        for (int i = 0; i < 30 * 60; ++i) b.frame();
+        b.e().open(name);
+        f.back = b.frame();
+    }
+    f.steadyMedian = median(steady);
+    f.steadyP95 = p95(steady);
+    results[name] = f;
+    state.counters["steady_median_ms"] = f.steadyMedian;
+    state.counters["steady_p95_ms"] = f.steadyP95;
+    state.counters["update_median_ms"] = median(update);
+    state.counters["first_ms"] = f.first;
+    state.counters["first_second_worst_ms"] = f.firstSecondWorst;
+    state.counters["back_ms"] = f.back;
+}
 
 // Program start (designs, components), the first screen, its first frame and render.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -102,12 +154,44 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         engine::OffscreenRenderer r(e.log(), app::designsDir(e.settings()));
         std::string error;
         r.render(e, error);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ms.push_back(msSince(t0));
     }
-    report(state, ms);
+    state.counters["median_ms"] = median(ms);
+    state.counters["p95_ms"] = p95(ms);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void printWorst() {
+    if (results.empty()) return;
+    auto worst = [](double Figures::*field) {
+        auto it = std::max_element(results.begin(), results.end(),
+                                   [&](const auto& a, const auto& b) { return a.second.*field < b.second.*field; });
+        std::printf("  %-22s %7.2f ms  (%s)\n", "", it->second.*field, it->first.c_str());
+    };
+    std::printf("\nworst of %zu screens:\n", results.size());
+    std::printf("  steady median:");
+    worst(&Figures::steadyMedian);
+    std::printf("  steady p95:");
+    worst(&Figures::steadyP95);
+    std::printf("  first frame:");
+    worst(&Figures::first);
+    std::printf("  first second, worst:");
+    worst(&Figures::firstSecondWorst);
+    std::printf("  coming back:");
+    worst(&Figures::back);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const std::string& name : builtScreens())
+        benchmark::RegisterBenchmark(("BM_Screen/" + name).c_str(), BM_Screen, name)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printWorst();
+    return 0;
+}

@@ -157,7 +157,9 @@ int main(int argc, char** argv) {
             e.log().setSink([logOut](const std::string& text) { *logOut << text << '\n' << std::flush; });
         }
         std::string designs = app::designsDir(e.settings());
-        auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"));
+        // The window opens the audio device after its first frame.
+        auto audio =
+            std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"), false);
         window.audio = audio.get();
         e.setAudioBackend(std::move(audio));
         window.imageDir = designs;

@@ -17,7 +17,16 @@ FramePacer::FramePacer(double displayRate, double pacedRate)
     : displayPeriod_(1.0 / (displayRate >= 20 && displayRate <= 1000 ? displayRate : pacedRate)),
       period_(1.0 / pacedRate) {}
 
+double FramePacer::afterSkip(double began, double now) {
+    const double step = displayPaces_ ? displayPeriod_ : period_;
+    deadline_ = stepping_ || skipping_ ? deadline_ + step : began + step;
+    skipping_ = true;
+    if (deadline_ < now - step) deadline_ = now;
+    return std::max(0.0, deadline_ - now);
+}
+
 double FramePacer::afterPresent(double began, double presented) {
+    skipping_ = false;
     // A long first frame (loading) or a stall would hide vertical sync for the whole window.
     double busy = std::clamp(presented - began, 0.0, 2 * displayPeriod_);
     double& slot = busy_[count_ % kWindow];

@@ -20,6 +20,10 @@ public:
     // its present returned, both in seconds on a steady clock. Returns the seconds to
     // wait before the next frame begins.
     double afterPresent(double began, double presented);
+    // For a frame that was not drawn (its picture had not changed): nothing waits for the
+    // display, so the wait runs to the next step of the display's period (60 a second when
+    // the display does not pace). Such frames leave the vertical-sync judgement alone.
+    double afterSkip(double began, double now);
 
     // True while presenting itself keeps frames at the display's rate.
     bool displayPaces() const { return displayPaces_; }
@@ -36,6 +40,7 @@ private:
     double busySum_ = 0;
     bool displayPaces_ = true;  // until frames are seen to come faster
     bool stepping_ = false;
+    bool skipping_ = false;
     double deadline_ = 0;
 };
 

@@ -16,6 +16,7 @@ struct Vec2 {
 // Canvas rectangle: x, y of the top-left corner, y grows downwards, in pixels.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
     bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
     Vec2 center() const { return {x + w / 2, y + h / 2}; }
 };

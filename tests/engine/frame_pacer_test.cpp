@@ -99,4 +99,47 @@ TEST(FramePacerTest, LateFramesCatchUpButAStallIsNotRushed) {
         EXPECT_GT(stalled.presents[i] - stalled.presents[i - 1], 0.9 / 60) << "frame " << i;
 }
 
+// Frames that are not drawn (their picture did not change) still step at the display's
+// rate, on the clock alone; drawing again afterwards goes on as before, with or without
+// vertical sync.
+TEST(FramePacerTest, FramesNotDrawnStepAtTheDisplayRateOnTheClock) {
+    struct Case {
+        const char* what;
+        Display display;
+    };
+    for (const Case& c : {Case{"vsync 60", {60, true}}, Case{"vsync 144", {144, true}}, Case{"no vsync", {60, false}},
+                          Case{"no vsync, 144 claimed", {144, false}}}) {
+        engine::FramePacer pacer(c.display.rate);
+        const double refresh = 1.0 / c.display.rate;
+        const double expected = c.display.vsync ? c.display.rate : 60;
+        std::vector<double> starts;
+        double now = 0;
+        // One second drawn, two idle (not drawn), one drawn again.
+        for (int frame = 0; now < 4; ++frame) {
+            double began = now;
+            starts.push_back(began);
+            now += 0.0005;
+            bool draw = began < 1 || began >= 3;
+            double wait = 0;
+            if (draw) {
+                now += 0.001;
+                if (c.display.vsync) now = (std::floor(now / refresh) + 1) * refresh;
+                wait = pacer.afterPresent(began, now);
+            } else {
+                wait = pacer.afterSkip(began, now);
+                EXPECT_GT(wait, 0) << c.what << " frame " << frame;
+            }
+            now += wait;
+        }
+        auto stepsBetween = [&](double from, double to) {
+            int n = 0;
+            for (double t : starts) n += t >= from && t < to;
+            return n;
+        };
+        EXPECT_NEAR(stepsBetween(1.2, 2.2), expected, 1.5) << c.what << ": idle frames";
+        EXPECT_NEAR(stepsBetween(3.2, 3.95), expected * 0.75, 1.5) << c.what << ": drawn again";
+        EXPECT_EQ(pacer.displayPaces(), c.display.vsync) << c.what;
+    }
+}
+
 }  // namespace

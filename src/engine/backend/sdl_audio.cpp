@@ -38,20 +38,32 @@ bool safeRelative(const std::string& path) {
 
 }  // namespace
 
-MixerAudio::MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice)
+MixerAudio::MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice, bool openNow)
     : log_(log), storage_(storage), designsDir_(std::move(designsDir)), voice_(std::move(voice)) {
     if (voice_.empty()) voice_ = "en-us";
+    if (openNow) openDevice();
+}
+
+bool MixerAudio::openDevice() {
+    if (tried_) return open_;
+    tried_ = true;
+    std::vector<std::pair<const SoundSource*, Clip>> waiting = std::move(waiting_);
+    waiting_.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.line(std::string("no audio device, playing silently: ") + SDL_GetError());
-        return;
+        pending_.clear();
+        return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log_.line(std::string("no audio device, playing silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        pending_.clear();
+        return false;
     }
     Mix_AllocateChannels(16);
     open_ = true;
+    for (auto& [source, clip] : waiting) play(*source, clip);
+    return true;
 }
 
 MixerAudio::~MixerAudio() {
@@ -139,6 +151,11 @@ Mix_Chunk* MixerAudio::chunk(const Clip& clip) {
 }
 
 void MixerAudio::play(const SoundSource& source, const Clip& clip) {
+    if (!tried_ && !clip.empty()) {
+        // Said again before the device opened: only the last request stands.
+        std::erase_if(waiting_, [&](const auto& w) { return w.first == &source; });
+        waiting_.push_back({&source, clip});
+    }
     if (!open_ || clip.empty()) return;
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
@@ -155,6 +172,7 @@ void MixerAudio::play(const SoundSource& source, const Clip& clip) {
 }
 
 void MixerAudio::stop(const SoundSource& source) {
+    std::erase_if(waiting_, [&](const auto& w) { return w.first == &source; });
     auto it = channels_.find(&source);
     if (it == channels_.end()) return;
     if (open_ && Mix_Playing(it->second)) Mix_HaltChannel(it->second);
@@ -167,12 +185,12 @@ bool MixerAudio::playing(const SoundSource& source) const {
 }
 
 void MixerAudio::prepare(const Clip& clip) {
-    if (open_ && !clip.empty() && !chunks_.count(clipKey(clip))) pending_.push_back(clip);
+    if ((open_ || !tried_) && !clip.empty() && !chunks_.count(clipKey(clip))) pending_.push_back(clip);
 }
 
 void MixerAudio::pump(double budget) {
     auto start = std::chrono::steady_clock::now();
-    while (!pending_.empty()) {
+    while (open_ && !pending_.empty()) {
         Clip next = pending_.front();
         pending_.pop_front();
         chunk(next);

@@ -19,13 +19,18 @@ class Storage;
 // silent (one log line says why), never a failure.
 class MixerAudio : public AudioBackend {
 public:
-    // `designsDir` is where recording files named by designs are looked up.
-    MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice);
+    // `designsDir` is where recording files named by designs are looked up. With
+    // `openNow` false the device opens at openDevice(): a window opens it after its first
+    // frame, as probing for a sound card can take a tenth of a second.
+    MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice, bool openNow = true);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     bool deviceOpen() const { return open_; }
+    // Opens the device (once); clips asked for before then start now. False, logged,
+    // without a device.
+    bool openDevice();
     void play(const SoundSource& source, const Clip& clip) override;
     void stop(const SoundSource& source) override;
     // Queues a clip; pump() makes it ready between frames.
@@ -46,6 +51,8 @@ private:
     Storage& storage_;
     std::string designsDir_, voice_;
     bool open_ = false;
+    bool tried_ = false;  // openDevice() has run
+    std::vector<std::pair<const SoundSource*, Clip>> waiting_;  // plays asked for before the device opened
     std::map<std::string, Mix_Chunk*> chunks_;         // by clip
     std::map<std::string, bool> failed_;               // clips already reported
     std::map<const SoundSource*, int> channels_;       // last channel of each source

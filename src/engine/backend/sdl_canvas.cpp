@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/log.h"
 
 namespace engine {
@@ -23,9 +27,12 @@ constexpr int kEmojiStrike = 109;  // the colour emoji font's one bitmap size
 constexpr uint64_t kKeepFrames = 600;
 
 template <size_t N>
-TTF_Font* openFirst(const char* const (&paths)[N], Log& log) {
+TTF_Font* openFirst(const char* const (&paths)[N], Log& log, std::string& opened) {
     for (const char* p : paths)
-        if (TTF_Font* f = TTF_OpenFont(p, 32)) return f;
+        if (TTF_Font* f = TTF_OpenFont(p, 32)) {
+            opened = p;
+            return f;
+        }
     log.line(std::string("cannot open a text font (") + paths[0] + "): " + TTF_GetError());
     return nullptr;
 }
@@ -164,7 +171,8 @@ bool safeRelative(const std::string& path) {
 }  // namespace
 
 Fonts* Fonts::get(Log& log) {
-    static Fonts fonts;
+    // Never destroyed: the faces live as long as the process and stay reachable.
+    static Fonts& fonts = *new Fonts;
     static bool tried = false;
     if (!tried) {
         tried = true;
@@ -172,13 +180,28 @@ Fonts* Fonts::get(Log& log) {
             log.line(std::string("cannot start SDL_ttf: ") + TTF_GetError());
             return nullptr;
         }
-        fonts.regular = openFirst(kTextFonts, log);
-        fonts.bold = openFirst(kBoldFonts, log);
-        if (!fonts.bold) fonts.bold = fonts.regular;
+        fonts.regular = openFirst(kTextFonts, log, fonts.regularFile);
+        fonts.bold = openFirst(kBoldFonts, log, fonts.boldFile);
+        if (!fonts.bold) fonts.bold = fonts.regular, fonts.boldFile = fonts.regularFile;
         fonts.emoji = TTF_OpenFont(kEmojiFont, kEmojiStrike);
         if (!fonts.emoji) log.line(std::string("cannot open the emoji font (") + kEmojiFont + "): " + TTF_GetError());
     }
     return fonts.regular ? &fonts : nullptr;
+}
+
+TTF_Font* Fonts::at(bool boldFace, int size) {
+    auto& faces = sized[boldFace ? 1 : 0];
+    auto it = faces.find(size);
+    if (it != faces.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((boldFace ? boldFile : regularFile).c_str(), size);
+    if (!f) {
+        // The shared face, resized: slower, but the text still shows.
+        f = boldFace ? bold : regular;
+        TTF_SetFontSize(f, size);
+        return f;
+    }
+    faces.emplace(size, f);
+    return f;
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir)
@@ -366,7 +389,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
         return &it->second;
     }
     if (!fonts_) return nullptr;
-    TTF_Font* font = item.bold ? fonts_->bold : fonts_->regular;
+    TTF_Font* font = fonts_->at(item.bold, std::max(6, px));
     std::vector<Run> runs = splitRuns(item.text, *fonts_);
 
     // Lines of words; each word keeps its runs so emoji stay whole.
@@ -413,7 +436,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     std::vector<int> widths;
     int lineH = 0, spaceW = 0;
     for (;;) {
-        TTF_SetFontSize(font, size);
+        font = fonts_->at(item.bold, size);
         lineH = TTF_FontLineSkip(font);
         int sh = 0;
         TTF_SizeUTF8(font, " ", &spaceW, &sh);
@@ -492,10 +515,61 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     return keep(key, out, caretX, float(lineH));
 }
 
+// Blends a colour over a rectangle of the target surface (four 8-bit channels, the colour
+// already in the surface's layout with a full alpha byte), two channels per multiply. The
+// same sum as SDL's blend: dst = src * a + dst * (1 - a), for every channel.
+bool SdlCanvas::blendInto(int x, int y, int w, int h, Color c, uint8_t alpha) {
+    SDL_Surface* s = direct_;
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    SDL_Rect want{x, y, w, h}, clip{clipX_, clipY_, clipW_, clipH_}, area, bounds{0, 0, s->w, s->h};
+    if (!SDL_IntersectRect(&want, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+    // What the renderer has queued lies under this fill.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const uint32_t src = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
+    const uint32_t a = alpha, keep = 255 - alpha;
+    const uint32_t srcRB = (src & 0x00FF00FF) * a, srcGA = ((src >> 8) & 0x00FF00FF) * a;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in a 16-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepV = _mm_set1_epi16(int16_t(keep));
+    const __m128i srcV = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero),
+                                                       _mm_set1_epi16(int16_t(a))),
+                                       _mm_set1_epi16(128));
+    auto blend16 = [&](__m128i d) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, keepV), srcV);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+#endif
+    for (int row = 0; row < area.h; ++row) {
+        uint32_t* p = (uint32_t*)((uint8_t*)s->pixels + (area.y + row) * s->pitch) + area.x;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= area.w; i += 4) {
+            __m128i d = _mm_loadu_si128((const __m128i*)(p + i));
+            __m128i lo = blend16(_mm_unpacklo_epi8(d, zero)), hi = blend16(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128((__m128i*)(p + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < area.w; ++i) {
+            uint32_t d = p[i];
+            uint32_t rb = (d & 0x00FF00FF) * keep + srcRB + 0x00800080;
+            uint32_t ga = ((d >> 8) & 0x00FF00FF) * keep + srcGA + 0x00800080;
+            // x / 255, rounded, for both 16-bit lanes at once.
+            rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+            ga = (ga + ((ga >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+            p[i] = rb | ga;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
+}
+
 void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
     if (w <= 0 || h <= 0) return;
     uint8_t a = uint8_t(std::lround(float(c.a) * fade));
     if (a == 0) return;
+    if (a < 255 && blendInto(x, y, w, h, c, a)) return;
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
     SDL_Rect r{x, y, w, h};
@@ -619,7 +693,11 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
         SDL_RenderFillRect(renderer_, &canvas);
     }
     std::optional<Rect> clipNow;
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    auto setClip = [&](const SDL_Rect& r) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        clipX_ = r.x, clipY_ = r.y, clipW_ = r.w, clipH_ = r.h;
+    };
+    setClip(canvas);
     for (const DrawItem& item : list.items) {
         if (item.clip.has_value() != clipNow.has_value() ||
             (item.clip && (item.clip->x != clipNow->x || item.clip->y != clipNow->y || item.clip->w != clipNow->w ||
@@ -631,9 +709,9 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
                            int(std::ceil(clipNow->w * s)), int(std::ceil(clipNow->h * s))};
                 SDL_Rect both;
                 if (!SDL_IntersectRect(&r, &canvas, &both)) both = SDL_Rect{0, 0, 0, 0};
-                SDL_RenderSetClipRect(renderer_, &both);
+                setClip(both);
             } else {
-                SDL_RenderSetClipRect(renderer_, &canvas);
+                setClip(canvas);
             }
         }
         if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;

@@ -25,6 +25,12 @@ struct Fonts {
     TTF_Font* emoji = nullptr;
     // Opens the fonts (and SDL_ttf) on first use; false, logged, without a text font.
     static Fonts* get(Log& log);
+    // The text font at a pixel size, one face per size: resizing a face drops the glyphs
+    // it has rendered, which made every label of a new screen render its glyphs afresh.
+    TTF_Font* at(bool boldFace, int size);
+
+    std::string regularFile, boldFile;
+    std::unordered_map<int, TTF_Font*> sized[2];  // [bold] by size
 };
 
 // Draws draw lists on an SDL renderer (a window's or an offscreen one). Texts, pictures
@@ -40,6 +46,11 @@ public:
     // Clears the output (`width` x `height` pixels) and draws the list on the canvas
     // fitted into it.
     void draw(const DrawList& list, int width, int height);
+
+    // The surface a software renderer draws into, or nullptr (GPU renderers). See-through
+    // fills are then blended straight into its pixels: SDL's own blended fill costs
+    // several milliseconds for a full-screen veil.
+    void drawInto(SDL_Surface* target) { direct_ = target; }
 
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
@@ -60,6 +71,7 @@ private:
     void drawItem(const DrawItem& item);
     void drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, int ownH);
     void fillRect(int x, int y, int w, int h, Color c, float fade);
+    bool blendInto(int x, int y, int w, int h, Color c, uint8_t alpha);
     void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
     void evict();
 
@@ -68,6 +80,8 @@ private:
     std::string imageDir_;
     Fonts* fonts_;
     CanvasMapping map_;
+    SDL_Surface* direct_ = nullptr;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // the renderer's clip rectangle now
     uint64_t frame_ = 0, made_ = 0;
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size

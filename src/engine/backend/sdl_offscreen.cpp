@@ -27,6 +27,7 @@ OffscreenRenderer::OffscreenRenderer(Log& log, std::string imageDir, int width, 
         return;
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, log, std::move(imageDir));
+    canvas_->drawInto(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

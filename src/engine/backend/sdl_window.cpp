@@ -13,6 +13,7 @@
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
+#include "engine/render/picture_gate.h"
 
 namespace engine {
 
@@ -140,9 +141,13 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     std::string drawnBy = std::string("video ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
+    bool inSoftware = false;  // the renderer draws into the window's surface
     {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) drawnBy += std::string(", renderer ") + info.name;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            drawnBy += std::string(", renderer ") + info.name;
+            inSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        }
     }
     // Renderers may claim vertical sync without it (the software one does), so the pacer
     // goes by how fast frames really come.
@@ -154,6 +159,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     {
         SdlCanvas canvas(renderer, log, options.imageDir);
         DrawList list;
+        PictureGate gate;
         engine.open(0);
         engine.applyPendingOpen();
         const Screen* prepared = nullptr;
@@ -165,7 +171,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         const uint64_t opened = last;
         const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
         double firstShown = 0, lastShown = 0;
-        int shown = 0;
+        int stepped = 0, drawn = 0;
         for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
             double began = secondsSince(opened);
             int outW = 0, outH = 0, winW = 0, winH = 0;
@@ -178,6 +184,10 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) quit = true;
+                // The shown picture may be gone or the wrong size: the next frame draws.
+                if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED &&
+                    e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE)
+                    gate.invalidate();
                 InputEvent event;
                 if (input.translate(e, event)) engine.input().queue(std::move(event));
             }
@@ -212,12 +222,24 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             }
 
             buildFrame(engine, list);
-            canvas.draw(list, outW, outH);
             bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
-            if (lastFrame && !options.shot.empty() && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
-            SDL_RenderPresent(renderer);
-            ++shown;
+            bool shot = lastFrame && !options.shot.empty();
+            ++stepped;
             lastShown = secondsSince(opened);
+            // A frame whose picture has not changed is neither drawn nor presented; the
+            // loop still steps the game at the display's rate, paced by the clock.
+            if (!gate.needsDrawing(list, outW, outH) && !shot) {
+                double wait = pacer.afterSkip(began, secondsSince(opened));
+                if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                continue;
+            }
+            // Asking for the output size made the software renderer take the window's
+            // current surface (it changes when the window is resized).
+            canvas.drawInto(inSoftware ? SDL_GetWindowSurface(window) : nullptr);
+            canvas.draw(list, outW, outH);
+            if (shot && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
+            SDL_RenderPresent(renderer);
+            ++drawn;
             if (firstFrame) {
                 firstFrame = false;
                 firstShown = lastShown;
@@ -225,17 +247,19 @@ int runWindow(Engine& engine, const WindowOptions& options) {
                 char text[48];
                 std::snprintf(text, sizeof text, "first frame drawn after %.1f ms", ms.count());
                 log.line(text + std::string(" (") + drawnBy + ")");
+                // Probing for a sound card can stall; the first frame is already shown.
+                if (options.audio) options.audio->openDevice();
             }
             // A fixed clock (a test run) plays its frames as fast as they can be drawn.
             double wait = pacer.afterPresent(began, secondsSince(opened));
             if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
         SDL_StopTextInput();
-        if (shown > 1 && lastShown > firstShown) {
-            char text[96];
-            std::snprintf(text, sizeof text, "window closed after %d frames, %.1f a second (%s)", shown,
-                          (shown - 1) / (lastShown - firstShown),
-                          pacer.displayPaces() ? "as the display takes them" : "paced to 60");
+        if (stepped > 1 && lastShown > firstShown) {
+            char text[128];
+            std::snprintf(text, sizeof text, "window closed after %d frames, %.1f a second (%s), %d drawn", stepped,
+                          (stepped - 1) / (lastShown - firstShown),
+                          pacer.displayPaces() ? "as the display takes them" : "paced to 60", drawn);
             log.line(text);
         }
     }

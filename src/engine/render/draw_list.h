@@ -49,6 +49,8 @@ struct DrawItem {
     // rectangle, shown from its end, where the caret is; `clip` keeps it inside the field.
     bool keepEnd = false;
     bool caret = false;  // a text caret after the text (a focused field, blinking)
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 struct DrawList {
