@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/posix_storage.h"
+#include "record/learner_fields.h"
 #include "record/learner_file.h"
 
 namespace {
@@ -65,6 +69,51 @@ void Load(benchmark::State& state) {
     }
 }
 BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
+
+
+// The state of the b_learner golden file, as its JSON in the repository's fixtures gives it.
+record::DataModel bLearnerState() {
+    record::DataModel m;
+    std::ifstream in(std::string(MARVINDO_FIXTURES_DIR) + "/learner-files/b_learner.read.json");
+    const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    if (!state.is_object()) return m;
+    for (const auto& [name, value] : state.items())
+        if (name.empty() || name[0] != '_') record::setLearnerField(m, name, value);
+    return m;
+}
+
+// Encoding the b_learner state in memory (no file work).
+void EncodeInMemory(benchmark::State& state) {
+    const record::DataModel learner = bLearnerState();
+    size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = record::encodeLearnerFile(learner, kLibrary);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(EncodeInMemory)->Unit(benchmark::kMicrosecond);
+
+// Decoding those bytes in memory, into a learner state made fresh each time and into
+// one that is reused (its texts keep their buffers), as a loaded learner is.
+void ParseInMemory(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = record::encodeLearnerFile(bLearnerState(), kLibrary);
+    const bool reuse = state.range(0) != 0;
+    record::DataModel reused;
+    for (auto _ : state) {
+        if (reuse) {
+            if (record::decodeLearnerFile(bytes, reused)) state.SkipWithError("b_learner did not decode");
+            benchmark::DoNotOptimize(reused.cp_pontosA);
+        } else {
+            record::DataModel learner;
+            if (record::decodeLearnerFile(bytes, learner)) state.SkipWithError("b_learner did not decode");
+            benchmark::DoNotOptimize(learner.cp_pontosA);
+        }
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(ParseInMemory)->Arg(0)->Arg(1)->ArgName("reuse")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "nrbf/encoding.h"
 #include "nrbf/kinds.h"
+#include "nrbf/limits.h"
 
 namespace nrbf {
 
@@ -28,23 +29,11 @@ struct Failure {
     std::size_t offset;
 };
 
-// A text that several members refer to is copied into each of them, so a
-// small stream of references to one long string could expand enormously.
-// The texts handed out may take at most this much in total.
-constexpr std::size_t kTextBudgetFloor = std::size_t{16} << 20;
-constexpr std::size_t kTextBudgetPerInputByte = 64;
-
 // Objects and arrays written inside member values nest; deeper streams are
 // refused rather than read with an unbounded stack.
 constexpr std::size_t kMaxNesting = 32;
 
-std::size_t textBudgetFor(std::size_t inputSize) {
-    constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
-    if (inputSize > (most - kTextBudgetFloor) / kTextBudgetPerInputByte) {
-        return most;
-    }
-    return kTextBudgetFloor + inputSize * kTextBudgetPerInputByte;
-}
+using limits::textBudgetFor;
 
 std::string hexByte(std::uint8_t code) {
     const char* digits = "0123456789ABCDEF";

@@ -50,9 +50,57 @@ const nrbf::ClassDescription& description(const std::string& library) {
     return d;
 }
 
+// The precomputed parts of our own stream (the library name is each stream's own).
+const nrbf::FixedLayout& layout() {
+    static const nrbf::FixedLayout fixed(description(""));
+    return fixed;
+}
+
+constexpr size_t kNotStored = size_t(-1);
+
+// For each field in declared order, its member's position in the stream, or kNotStored.
+const std::vector<size_t>& streamIndexOfField() {
+    static const std::vector<size_t> index = [] {
+        std::vector<size_t> result(kFieldCount, kNotStored);
+        for (size_t k = 0; k < fieldOrdinals().size(); ++k) result[fieldOrdinals()[k]] = k;
+        return result;
+    }();
+    return index;
+}
+
+nrbf::ValueView viewOf(const Text& t) {
+    nrbf::ValueView v;
+    v.present = t.has_value();
+    if (t) v.text = *t;
+    return v;
+}
+nrbf::ValueView viewOf(int32_t n) { return {false, {}, n, 0}; }
+nrbf::ValueView viewOf(bool b) { return {false, {}, b ? 1 : 0, 0}; }
+
+// Copies a value read by the fast path; a text reuses the field's own buffer.
+void assign(Text& field, const nrbf::ValueView& v) {
+    if (!v.present) field.reset();
+    else if (field) field->assign(v.text);
+    else field.emplace(v.text);
+}
+void assign(int32_t& field, const nrbf::ValueView& v) { field = v.number; }
+void assign(bool& field, const nrbf::ValueView& v) { field = v.number != 0; }
+
 }  // namespace
 
 std::vector<uint8_t> encodeLearnerFile(const DataModel& learner, const std::string& library) {
+    // The usual case: our own layout, written from precomputed parts into one buffer.
+    thread_local std::vector<nrbf::ValueView> inStream;
+    inStream.assign(fieldOrdinals().size(), nrbf::ValueView{});
+    size_t ordinal = 0;
+    forEachField(learner, [&](const char*, const auto& field) {
+        const size_t k = streamIndexOfField()[ordinal++];
+        if (k != kNotStored) inStream[k] = viewOf(field);
+    });
+    std::vector<uint8_t> out;
+    if (layout().write(library, inStream, out)) return out;
+
+    // A text or the library name that is not valid UTF-8: the general writer says which.
     std::vector<nrbf::Value> declared;
     forEachField(learner, [&](const char*, const auto& field) {
         using T = std::decay_t<decltype(field)>;
@@ -67,6 +115,20 @@ std::vector<uint8_t> encodeLearnerFile(const DataModel& learner, const std::stri
 }
 
 std::optional<std::string> decodeLearnerFile(const std::vector<uint8_t>& bytes, DataModel& learner) {
+    // A file this version wrote has exactly our layout: read its values straight into
+    // the fields. Anything else takes the general path below.
+    thread_local std::vector<nrbf::ValueView> inStream;
+    inStream.resize(fieldOrdinals().size());
+    std::string_view streamLibrary;
+    if (layout().read(bytes.data(), bytes.size(), inStream, streamLibrary)) {
+        size_t ordinal = 0;
+        forEachField(learner, [&](const char*, auto& field) {
+            const size_t k = streamIndexOfField()[ordinal++];
+            if (k != kNotStored) assign(field, inStream[k]);
+        });
+        return std::nullopt;
+    }
+
     // Read into the record as this version declares it: files of other versions load
     // by member name, members they lack take their defaults, and the library name
     // (which earlier versions may spell differently) is not compared.

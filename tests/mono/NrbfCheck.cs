@@ -15,6 +15,7 @@
 // type than the member's: the serialiser stores such values without a check.
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.Globalization;
 using System.IO;
 using System.Reflection;
@@ -75,12 +76,17 @@ static class NrbfCheck
                 Write(args[1], args[2], args[0] == "golden");
                 return 0;
             }
+            if ((args.Length == 2 || args.Length == 3) && args[0] == "time")
+            {
+                Time(args[1], args.Length == 3 ? int.Parse(args[2], CultureInfo.InvariantCulture) : 20000);
+                return 0;
+            }
             if (args.Length == 4 && args[0] == "variant")
             {
                 Variants.Write(args[1], ReadState(args[2]), args[3]);
                 return 0;
             }
-            Console.Error.WriteLine("usage: Marvindo2.exe read FILE | write JSONFILE OUTFILE | golden JSONFILE OUTFILE | variant NAME JSONFILE OUTFILE");
+            Console.Error.WriteLine("usage: Marvindo2.exe read FILE | write JSONFILE OUTFILE | golden JSONFILE OUTFILE | variant NAME JSONFILE OUTFILE | time FILE [RUNS]");
             return 2;
         }
         catch (Exception e)
@@ -88,6 +94,37 @@ static class NrbfCheck
             Console.Error.WriteLine(e.ToString());
             return 1;
         }
+    }
+
+    // In-memory figures of the platform's formatter on one learner file, for comparison
+    // with our own codec: the median of five rounds, in microseconds per call.
+    static void Time(string path, int runs)
+    {
+        byte[] bytes = File.ReadAllBytes(path);
+        BinaryFormatter formatter = new BinaryFormatter();
+        object graph = formatter.Deserialize(new MemoryStream(bytes));
+        MemoryStream output = new MemoryStream(bytes.Length * 2);
+        double[] encode = new double[5], parse = new double[5];
+        for (int round = -1; round < 5; ++round)  // round -1 warms up
+        {
+            Stopwatch watch = Stopwatch.StartNew();
+            for (int k = 0; k < runs; ++k)
+            {
+                output.SetLength(0);
+                formatter.Serialize(output, graph);
+            }
+            double e = watch.Elapsed.TotalMilliseconds * 1000.0 / runs;
+            watch.Restart();
+            for (int k = 0; k < runs; ++k)
+                formatter.Deserialize(new MemoryStream(bytes, false));
+            double p = watch.Elapsed.TotalMilliseconds * 1000.0 / runs;
+            if (round >= 0) { encode[round] = e; parse[round] = p; }
+        }
+        Array.Sort(encode);
+        Array.Sort(parse);
+        Console.Out.WriteLine(string.Format(CultureInfo.InvariantCulture,
+            "mono BinaryFormatter, {0} bytes: encode {1:F2} us, parse {2:F2} us (median of 5 x {3})",
+            bytes.Length, encode[2], parse[2], runs));
     }
 
     // The record's fields in declaration order.

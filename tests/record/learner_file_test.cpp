@@ -81,6 +81,29 @@ TEST(LearnerFile, UnreadableContentLeavesTheStateAlone) {
     }
 }
 
+// Loading over a learner already in memory (as a reload does): every stored field
+// takes the file's value, texts the file lacks become absent, unstored fields stay.
+TEST(LearnerFile, LoadingOverALearnerReplacesEveryStoredFieldAndKeepsTheOthers) {
+    for (const std::string& name : nrbf_test::fixtureNames()) {
+        record::DataModel fresh;
+        const auto bytes = nrbf_test::readBytes(nrbf_test::fixturePath(name, ".dat"));
+        ASSERT_EQ(record::decodeLearnerFile(bytes, fresh), std::nullopt) << name;
+        record::DataModel over;
+        record::forEachField(over, [](const char*, auto& field) {
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, record::Text>) field = std::string(40, 'x');
+            else if constexpr (std::is_same_v<T, bool>) field = true;
+            else field = -77;
+        });
+        const record::DataModel before = over;
+        ASSERT_EQ(record::decodeLearnerFile(bytes, over), std::nullopt) << name;
+        EXPECT_EQ(storedFields(over), storedFields(fresh)) << name;
+        EXPECT_EQ(over.projectName, before.projectName) << name;
+        EXPECT_EQ(over.logado, before.logado) << name;
+        EXPECT_EQ(over.my_level, before.my_level) << name;
+    }
+}
+
 TEST(LearnerFileName, OrdinaryIdsKeepTheirNamesUnsafeOnesAreEscapedReversibly) {
     const std::pair<std::string, std::string> cases[] = {
         {"ana", "ana"},
