@@ -28,12 +28,15 @@ if [ "$(id -u)" -ne 0 ] && [ -z "${EM_CACHE:-}" ]; then
 fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# Speech and effects come from the desktop synthesizer, as WAV files beside the page.
+# Speech and effects come from the desktop synthesizer, as WAV files beside the page; the
+# browser test also reads and writes learner files with the desktop program.
 native="$root/build/web-tools"
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DMARVINDO_TESTS=OFF -DMARVINDO_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" --target web_sounds -j "$jobs" >/dev/null
+native_targets=(web_sounds)
+[ "$what" = test ] && native_targets+=(marvindo)
+cmake --build "$native" --target "${native_targets[@]}" -j "$jobs" >/dev/null
 
 if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -49,6 +52,6 @@ case "$what" in
     echo "serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
     cd "$out/site" && exec python3 -m http.server "$port" --bind 127.0.0.1 ;;
   test)
-    python3 "$root/tests/web/browser_test.py" "$out/site" "$root/build/web-test" ;;
+    python3 "$root/tests/web/browser_test.py" "$out/site" "$root/build/web-test" "$native/src/app/marvindo" ;;
   *) echo "web.sh: unknown command '$what' (build, serve or test)" >&2; exit 2 ;;
 esac

@@ -171,9 +171,13 @@ EMSCRIPTEN_KEEPALIVE float marvindo_locate(const char* path, int part) {
     return part == 0 ? c.x : c.y;
 }
 
-// For the page's tests: opens a screen by name, as the runner's "open" does.
-EMSCRIPTEN_KEEPALIVE void marvindo_open(const char* name) {
-    if (engine::Engine* e = engineOf(); e && name) e->open(std::string(name));
+// For the page's tests: the text the object at `path` shows ("" when there is none).
+EMSCRIPTEN_KEEPALIVE const char* marvindo_label(const char* path) {
+    static std::string text;
+    engine::Engine* e = engineOf();
+    engine::Node* n = e && e->screen() && path ? engine::findPath(e->screen()->root(), path) : nullptr;
+    text = n ? n->text() : "";
+    return text.c_str();
 }
 
 }  // extern "C"

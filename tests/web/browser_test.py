@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium over WebDriver (chromedriver, plain HTTP,
 no packages beyond Python's own): at a phone size with touch and at a tablet size, the
-start screens, a new learner made on the login, ck2q1l1 answered with taps, the slot kept
-in the browser's storage, the page reloaded and the learner in the chooser.
+start screens, a new learner made on the login, the way to ck2q1l1 through the checkpoint
+menus and ck2q1l1 answered, all with taps, the slot kept in the browser's storage, the page
+reloaded and the learner in the chooser. With the desktop program, the learner file moves
+both ways: the one exported from the page reads on the desktop with its slot, and one the
+desktop wrote, imported into the page, lists in the chooser and loads.
 
-    browser_test.py SITE_DIR OUT_DIR    (screenshots and figures go to OUT_DIR)
+    browser_test.py SITE_DIR OUT_DIR DESKTOP_PROGRAM    (screenshots and figures go to OUT_DIR)
 """
-import base64, functools, http.server, json, os, socket, subprocess, sys, threading, time, urllib.request
+import base64, functools, http.server, json, os, socket, subprocess, sys, tempfile, threading, time, urllib.request
 
-SITE, OUT = sys.argv[1], sys.argv[2]
+SITE, OUT, DESKTOP = sys.argv[1], sys.argv[2], sys.argv[3]
+CHOOSER = "UserList/conteudo/btns"
 ANSWERS = ["2", "1", "4", "3", "1", "4", "4", "2", "3", "2", "2", "1", "3"]
 
 
@@ -56,6 +60,7 @@ class WebDriver:
     def js(self, script, *args):
         return self.call("POST", "/execute/sync", {"script": script, "args": list(args)})
 
+
     def tap(self, x, y, touch):
         kind = "touch" if touch else "mouse"
         actions = [{"type": "pointerMove", "duration": 0, "x": int(x), "y": int(y), "origin": "viewport"},
@@ -88,6 +93,52 @@ def wait_for(check, what, seconds=20):
             return value
         time.sleep(0.1)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+def desktop(data_dir, script):
+    """Runs the desktop program headless on the data folder; its printed lines."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write(script)
+    try:
+        r = subprocess.run([DESKTOP, "--headless", "--data-dir", data_dir, "--script", f.name],
+                           capture_output=True, text=True, timeout=60)
+    finally:
+        os.unlink(f.name)
+    if r.returncode != 0:
+        raise AssertionError(f"the desktop program failed ({r.returncode}):\n{r.stdout[-2000:]}\n{r.stderr[-2000:]}")
+    return r.stdout.splitlines()
+
+
+def desktop_state(lines):
+    states = [l[len("state "):] for l in lines if l.startswith("state ")]
+    assert states, "the desktop program printed no state:\n" + "\n".join(lines[-40:])
+    return json.loads(states[-1])
+
+
+# A learner made on the desktop: a new learner on the login, then the first planet of
+# checkpoint group 1 visited (the visit is saved before the take-off).
+DESKTOP_LEARNER = """start
+wait 3.1
+tap btnNovo
+tap opcao2
+type email Ana
+tap confirmar
+wait 1
+tap botoes/btn1
+wait 1.5
+tap grupos/grupo1
+wait 1.5
+tap planeta1
+wait 3.5
+state
+"""
+
+
+def desktop_learner_file(folder):
+    state = desktop_state(desktop(folder, DESKTOP_LEARNER))
+    assert state["planetas_visitados"] == 1 and state["m1_p1"], f"the desktop visit is not in the state: {state}"
+    with open(os.path.join(folder, "userMV02_Ana.dat"), "rb") as f:
+        return f.read()
 
 
 def run(size_name, width, height, touch, page_port, driver_port, out):
@@ -130,42 +181,100 @@ def run(size_name, width, height, touch, page_port, driver_port, out):
         wait_for(lambda: screen() not in ("login", "select_users", "initial", ""), "a screen after the login", 10)
         figures["after_login"] = screen()
 
-        wd.js("Module.ccall('marvindo_open', null, ['string'], ['ck2q1l1'])")
-        wait_for(lambda: screen() == "ck2q1l1", "ck2q1l1")
+        def label(path):
+            return wd.js("return Module.ccall('marvindo_label', 'string', ['string'], [arguments[0]])", path)
+
+        def tap_to(path, next_screen, seconds=10):
+            tap(path)
+            wait_for(lambda: screen() == next_screen, f"{next_screen} after tapping '{path}' (on {screen()})", seconds)
+            time.sleep(0.4)  # the loading cover lifts
+
+        # The way a child goes: the main menu, the checkpoints, group 1, its first planet
+        # and the ship's three-second take-off.
+        if screen() != "menu":
+            raise AssertionError(f"the login did not lead to the main menu (screen {screen()!r})")
+        tap_to("botoes/btn1", "checkpoint_intro")
+        tap_to("grupos/grupo1", "checkpoint_menu1")
+        wd.shot(f"{out}/{size_name}-4-checkpoint-menu.png")
+        took_off = time.time()
+        tap_to("planeta1", "ck2q1l1", 8)
+        figures["take_off_s"] = round(time.time() - took_off, 1)
+        assert figures["take_off_s"] >= 2.9, f"ck2q1l1 opened before the take-off ended ({figures['take_off_s']} s)"
         for k, answer in enumerate(ANSWERS):
             tap(f"grpTelas/#{k}/{answer}")
             if k == 6:
-                wd.shot(f"{out}/{size_name}-4-ck2q1l1.png")
+                wd.shot(f"{out}/{size_name}-5-ck2q1l1.png")
             time.sleep(1.7)
         time.sleep(2.5)
-        wd.shot(f"{out}/{size_name}-5-end.png")
+        wd.shot(f"{out}/{size_name}-6-end.png")
+        assert label("placar") == "130", f"the end view shows {label('placar')!r}, not 130"
         times = wd.js("return marvindoStats.frameMs.slice(-300)")
         times.sort()
         figures["frame_ms_median_ck2q1l1"] = round(times[len(times) // 2], 2)
         figures["frame_ms_p95_ck2q1l1"] = round(times[int(len(times) * 0.95)], 2)
         wait_for(lambda: wd.js("return Module.front.idle()"), "the data folder kept in IndexedDB")
         files = wd.js("return Module.front.learnerFiles()")
-        assert files, "no learner file in the browser's storage"
-        points = wd.js("const b = Module.FS.readFile('/data/marvindo2/' + arguments[0]); return b.length", files[0])
-        figures["learner_file"] = f"{files[0]} ({points} bytes)"
-        # The exported bytes, for reading in the desktop build.
-        exported = wd.js("let s = ''; for (const b of Module.FS.readFile('/data/marvindo2/' + arguments[0])) "
-                         "s += String.fromCharCode(b); return btoa(s)", files[0])
-        with open(f"{out}/{size_name}-{files[0]}", "wb") as f:
-            f.write(base64.b64decode(exported))
+        assert files == ["userMV02_Lia.dat"], f"the browser's storage holds {files}"
 
         wd.call("POST", "/refresh", {})
         wait_for(lambda: wd.js("return window.marvindoStats && marvindoStats.frames > 0 && marvindoStats.screen"), "the page again")
         try:
             wait_for(lambda: screen() == "select_users", "the chooser after the reload", 15)
         except AssertionError:
-            wd.shot(f"{out}/{size_name}-6-not-chooser.png")
+            wd.shot(f"{out}/{size_name}-7-not-chooser.png")
             raise AssertionError(f"the chooser did not show after the reload (screen {screen()!r})") from None
         time.sleep(0.5)
-        wd.shot(f"{out}/{size_name}-6-chooser.png")
-        labels = wd.js("return Module.front.learnerFiles()")
-        assert any("Lia" in n for n in labels), f"the learner is gone after the reload: {labels}"
-        figures["chooser_after_reload"] = labels
+        wd.shot(f"{out}/{size_name}-7-chooser.png")
+        listed = wd.js("return Module.front.learnerFiles()")
+        assert listed == files and label(f"{CHOOSER}/user0/texto") == "Lia", \
+            f"the learner is gone after the reload: {listed}, chooser shows {label(f'{CHOOSER}/user0/texto')!r}"
+        figures["chooser_after_reload"] = listed
+
+        # The export; after the reload its bytes are the ones the page read back from IndexedDB.
+        exported = wd.js("return Module.front.exportFiles().map(f => { let s = ''; for (const b of f.bytes) "
+                         "s += String.fromCharCode(b); return [f.name, btoa(s)]; })")
+        assert [n for n, _ in exported] == files, f"the export gives {[n for n, _ in exported]}"
+        exported_bytes = base64.b64decode(exported[0][1])
+        figures["learner_file"] = f"{files[0]} ({len(exported_bytes)} bytes)"
+
+        # The exported file read by the desktop program: the chooser lists it and its state has the slot.
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, files[0]), "wb") as f:
+                f.write(exported_bytes)
+            lines = desktop(folder, f"start\nwait 3.1\ntree {CHOOSER}\ntap {CHOOSER}/user0\nwait 1\nstate\n")
+            assert any('label="Lia"' in l for l in lines), "the desktop chooser does not list Lia:\n" + "\n".join(lines[-30:])
+            state = desktop_state(lines)
+            assert state["cp_pontosA"] == 130 and state["cp_feitas"] == 1, \
+                f"the desktop reads slot A {state['cp_pontosA']}, {state['cp_feitas']} done"
+            figures["desktop_reads_export"] = {"cp_pontosA": state["cp_pontosA"], "email": state.get("email")}
+
+        # A learner file the desktop wrote, imported into the page; the page starts again.
+        with tempfile.TemporaryDirectory() as folder:
+            desktop_bytes = desktop_learner_file(folder)
+        wd.js("window.marvindoBeforeImport = 1; Module.front.importFile('userMV02_Ana.dat', new Uint8Array(arguments[0]))",
+              list(desktop_bytes))
+        wait_for(lambda: wd.js("return !window.marvindoBeforeImport && window.marvindoStats && marvindoStats.frames > 0"),
+                 "the page started again after the import")
+        try:
+            wait_for(lambda: screen() == "select_users", "the chooser after the import", 15)
+        except AssertionError:
+            wd.shot(f"{out}/{size_name}-8-not-chooser.png")
+            raise AssertionError(f"the chooser did not show after the import (screen {screen()!r})") from None
+        time.sleep(0.5)
+        wd.shot(f"{out}/{size_name}-8-chooser-imported.png")
+        names = {}
+        for k in range(4):
+            if locate(f"{CHOOSER}/user{k}"):
+                names[label(f"{CHOOSER}/user{k}/texto")] = f"{CHOOSER}/user{k}"
+        assert set(names) == {"Lia", "Ana"}, f"the chooser lists {sorted(names)}, not Lia and Ana"
+        figures["chooser_after_import"] = sorted(names)
+
+        # The desktop's learner loads: the greeting has her name and the checkpoints count her visit.
+        tap_to(names["Ana"], "menu")
+        assert label("saudacao") == "Olá, Ana!", f"the menu greets {label('saudacao')!r}"
+        tap_to("botoes/btn1", "checkpoint_intro")
+        assert label("planets/contador") == "01", f"the checkpoints count {label('planets/contador')!r} visits"
+        wd.shot(f"{out}/{size_name}-9-ana-checkpoints.png")
     finally:
         wd.quit()
     return figures

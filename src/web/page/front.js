@@ -206,11 +206,12 @@
   }
   front.learnerFiles = learnerFiles;
 
+  // The learner files as they are kept, name and bytes, for the export button.
+  front.exportFiles = () => learnerFiles().map((name) => ({ name, bytes: Module.FS.readFile(dataDir + '/' + name) }));
   document.getElementById('export').addEventListener('click', () => {
-    const files = learnerFiles();
+    const files = front.exportFiles();
     if (!files.length) { alert('No learner file yet.'); return; }
-    for (const name of files) {
-      const bytes = Module.FS.readFile(dataDir + '/' + name);
+    for (const { name, bytes } of files) {
       const a = document.createElement('a');
       a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       a.download = name;
