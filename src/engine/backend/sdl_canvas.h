@@ -56,8 +56,11 @@ public:
     size_t texturesKept() const { return cache_.size(); }
 
 private:
+    // A software target keeps the pixels and blends unscaled copies itself; the texture is
+    // made only when a copy is scaled or turned (and always on GPU renderers).
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        mutable SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
         int w = 0, h = 0;
         float caretX = 0, caretH = 0;  // text: where the caret goes (pixels in the texture)
         uint64_t usedAt = 0;
@@ -73,6 +76,8 @@ private:
     void fillRect(int x, int y, int w, int h, Color c, float fade);
     bool blendInto(int x, int y, int w, int h, Color c, uint8_t alpha);
     void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
+    SDL_Texture* textureOf(const Entry* e);
+    static void release(Entry& e);
     void evict();
 
     SDL_Renderer* renderer_;
@@ -83,6 +88,7 @@ private:
     SDL_Surface* direct_ = nullptr;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // the renderer's clip rectangle now
     uint64_t frame_ = 0, made_ = 0;
+    size_t keptBytes_ = 0;  // pixels held by the cache
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
     std::unordered_map<std::string, bool> failed_;          // pictures already reported missing
