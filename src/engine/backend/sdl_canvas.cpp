@@ -611,6 +611,18 @@ void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
     uint8_t a = uint8_t(std::lround(float(c.a) * fade));
     if (a == 0) return;
     if (a < 255 && blendInto(x, y, w, h, c, a)) return;
+    if (a == 255 && direct_) {
+        // Straight into the target: the renderer's own fill goes through its command queue.
+        SDL_Rect want{x, y, w, h}, clip{clipX_, clipY_, clipW_, clipH_}, area;
+        if (!SDL_IntersectRect(&want, &clip, &area)) return;
+        SDL_RenderFlush(renderer_);
+        SDL_Rect before;
+        SDL_GetClipRect(direct_, &before);
+        SDL_SetClipRect(direct_, nullptr);
+        int failed = SDL_FillRect(direct_, &area, SDL_MapRGBA(direct_->format, c.r, c.g, c.b, 255));
+        SDL_SetClipRect(direct_, &before);
+        if (failed == 0) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
     SDL_Rect r{x, y, w, h};
