@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -213,6 +214,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir)
     : renderer_(renderer), log_(log), imageDir_(std::move(imageDir)), fonts_(Fonts::get(log)) {}
 
 SdlCanvas::~SdlCanvas() {
+    for (auto& [k, d] : decoding_)
+        if (SDL_Surface* s = d.get()) SDL_FreeSurface(s);
     for (auto& [k, e] : cache_) release(e);
     for (auto& [k, s] : emoji_) SDL_FreeSurface(s);
 }
@@ -334,6 +337,7 @@ const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, floa
         it->second.usedAt = frame_;
         return &it->second;
     }
+    if (overBudget()) return nullptr;
     if (corner < 0) return keep(key, rasterShape(w, h, radius, border, fill, line, 0, 0, w, h));
     int c = w;
     return keep(key, rasterShape(2 * c, 2 * c, radius, border, fill, line, (corner & 1) ? c : 0, (corner & 2) ? c : 0, c, c));
@@ -383,6 +387,31 @@ void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
     else h = std::max(1, int(std::lround(float(w) / a)));
 }
 
+namespace {
+
+// A picture file at a size and tint, or nullptr. Touches no shared state, so it runs on a worker.
+SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* base = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!base) return nullptr;
+    SDL_Surface* scaled = base->w == w && base->h == h ? base : resample(base, w, h);
+    if (scaled != base) SDL_FreeSurface(base);
+    tintSurface(scaled, tint);
+    return scaled;
+}
+
+}  // namespace
+
+bool SdlCanvas::overBudget() {
+    if (budgetMs_ <= 0) return false;
+    double ms = double(SDL_GetPerformanceCounter() - drawStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (ms <= budgetMs_) return false;
+    pending_ = true;
+    return true;
+}
+
 const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, int w, int h, Color tint) {
     std::string key = "pic:" + picture + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" + colourKey(tint);
     auto it = cache_.find(key);
@@ -390,30 +419,46 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         it->second.usedAt = frame_;
         return &it->second;
     }
-    SDL_Surface* base = nullptr;
-    bool own = false;
     if (isImageFile(picture)) {
         if (!safeRelative(picture)) {
             if (!failed_[picture]) log_.line("picture '" + picture + "' is not a file under the designs folder");
             failed_[picture] = true;
             return nullptr;
         }
-        SDL_Surface* loaded = IMG_Load((imageDir_ + "/" + picture).c_str());
-        if (loaded) {
-            base = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-            own = true;
+        SDL_Surface* decoded = nullptr;
+        std::string path = imageDir_ + "/" + picture;
+        if (budgetMs_ > 0) {
+            // Within a frame budget, files decode on a worker and show once ready.
+            auto d = decoding_.find(key);
+            if (d == decoding_.end()) {
+                decoding_.emplace(key, std::async(std::launch::async, decodePicture, path, w, h, tint));
+                pending_ = true;
+                return nullptr;
+            }
+            if (d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                pending_ = true;
+                return nullptr;
+            }
+            decoded = d->second.get();
+            decoding_.erase(d);
+        } else {
+            decoded = decodePicture(path, w, h, tint);
         }
-    } else {
-        base = emojiSurface(picture);
+        if (!decoded) {
+            if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
+            failed_[picture] = true;
+            return nullptr;
+        }
+        return keep(key, decoded);
     }
+    if (overBudget()) return nullptr;
+    SDL_Surface* base = emojiSurface(picture);
     if (!base) {
         if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
         failed_[picture] = true;
         return nullptr;
     }
     SDL_Surface* scaled = resample(base, w, h);
-    if (own) SDL_FreeSurface(base);
     tintSurface(scaled, tint);
     return keep(key, scaled);
 }
@@ -429,7 +474,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
         it->second.usedAt = frame_;
         return &it->second;
     }
-    if (!fonts_) return nullptr;
+    if (!fonts_ || overBudget()) return nullptr;
     TTF_Font* font = fonts_->at(item.bold, std::max(6, px));
     std::vector<Run> runs = splitRuns(item.text, *fonts_);
 
@@ -737,6 +782,8 @@ void SdlCanvas::drawItem(const DrawItem& item) {
 
 void SdlCanvas::draw(const DrawList& list, int width, int height) {
     ++frame_;
+    drawStart_ = SDL_GetPerformanceCounter();
+    pending_ = false;
     map_ = CanvasMapping::fit(width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,12 @@ public:
     // several milliseconds for a full-screen veil.
     void drawInto(SDL_Surface* target) { direct_ = target; }
 
+    // At most this many ms of a frame go on drawing while new textures are made (0: no
+    // limit); what is left is made in the frames after, and picture files then decode on a
+    // worker. pending() says the last frame left something out.
+    void setMakeBudget(double ms) { budgetMs_ = ms; }
+    bool pending() const { return pending_ || !decoding_.empty(); }
+
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
 
@@ -78,6 +85,7 @@ private:
     void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
     SDL_Texture* textureOf(const Entry* e);
     static void release(Entry& e);
+    bool overBudget();
     void evict();
 
     SDL_Renderer* renderer_;
@@ -89,6 +97,10 @@ private:
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // the renderer's clip rectangle now
     uint64_t frame_ = 0, made_ = 0;
     size_t keptBytes_ = 0;  // pixels held by the cache
+    double budgetMs_ = 0;
+    bool pending_ = false;
+    uint64_t drawStart_ = 0;
+    std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;  // picture files on workers
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
     std::unordered_map<std::string, bool> failed_;          // pictures already reported missing
