@@ -242,6 +242,7 @@ const SdlCanvas::Entry* SdlCanvas::keep(const std::string& key, SDL_Surface* sur
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     ++made_;
+    ++madeNow_;
     Entry& e = cache_[key];
     if (e.texture || e.pixels) keptBytes_ -= size_t(e.w) * size_t(e.h) * 4;
     release(e);
@@ -405,7 +406,8 @@ SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint) {
 }  // namespace
 
 bool SdlCanvas::overBudget() {
-    if (budgetMs_ <= 0) return false;
+    // Every frame makes at least one new texture, so a screen always comes together.
+    if (budgetMs_ <= 0 || madeNow_ == 0) return false;
     double ms = double(SDL_GetPerformanceCounter() - drawStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
     if (ms <= budgetMs_) return false;
     pending_ = true;
@@ -784,6 +786,7 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
     ++frame_;
     drawStart_ = SDL_GetPerformanceCounter();
     pending_ = false;
+    madeNow_ = 0;
     map_ = CanvasMapping::fit(width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

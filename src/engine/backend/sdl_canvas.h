@@ -100,6 +100,7 @@ private:
     double budgetMs_ = 0;
     bool pending_ = false;
     uint64_t drawStart_ = 0;
+    int madeNow_ = 0;  // textures made in this frame
     std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;  // picture files on workers
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
