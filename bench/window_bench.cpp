@@ -49,6 +49,9 @@ double p95(std::vector<double> v) {
     return v[std::min(v.size() - 1, v.size() * 95 / 100)];
 }
 
+// The window spends at most this much of a frame making new textures; the rest follow.
+constexpr double kWindowMakeBudgetMs = 8;
+
 // One program and one renderer for the whole run, as in the window.
 struct Bench {
     std::unique_ptr<app::Program> program = makeProgram();
@@ -97,6 +100,7 @@ std::vector<std::string> builtScreens() {
 
 struct Figures {
     double steadyMedian = 0, steadyP95 = 0, first = 0, firstSecondWorst = 0, back = 0;
+    int firstWhole = 0;  // frames until the new screen's picture is complete
 };
 std::map<std::string, Figures> results;
 
@@ -114,12 +118,17 @@ void BM_Screen(benchmark::State& state, std::string name) {
     for (auto _ : state) {
         // A fresh renderer: nothing of this screen is made yet.
         b.renderer = std::make_unique<engine::OffscreenRenderer>(b.e().log(), app::designsDir(b.e().settings()));
+        b.renderer->canvas()->setMakeBudget(kWindowMakeBudgetMs);
         b.openNow(homeScreen());
         for (int i = 0; i < 10; ++i) b.frame();
         b.e().open(name);
         f.first = b.frame();  // the frame that switches
         f.firstSecondWorst = f.first;
-        for (int i = 0; i < 60; ++i) f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
+        f.firstWhole = 1;
+        for (int i = 0; i < 60; ++i) {
+            if (b.renderer->canvas()->pending()) ++f.firstWhole;
+            f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
+        }
         for (int i = 0; i < 120; ++i) {
             steady.push_back(b.frame());
             update.push_back(b.lastUpdate);
@@ -138,6 +147,7 @@ void BM_Screen(benchmark::State& state, std::string name) {
     state.counters["first_ms"] = f.first;
     state.counters["first_second_worst_ms"] = f.firstSecondWorst;
     state.counters["back_ms"] = f.back;
+    state.counters["frames_to_whole"] = f.firstWhole;
 }
 
 // Program start (designs, components), the first screen, its first frame and render.

@@ -202,3 +202,41 @@ TEST(RenderTest, AnSvgPictureIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a frame budget too small for anything new, a screen comes together over frames
+// (picture files decoding on a worker) and ends exactly as it is drawn all at once.
+TEST(RenderTest, ABudgetedCanvasFinishesThePictureOverFramesAndDrawsTheSame) {
+    TestEngine t;
+    std::vector<std::string> notes;
+    defineTapNotes(t.registry, notes);
+    t.addScreen("first", R"({"components": ["TapNotes"], "root": {"children": [
+      {"name": "fundo", "anchor": "fill", "color": "#bfe7ff", "shape": true},
+      {"name": "painel", "size": [600, 300], "color": "#ffffffb0", "shape": {"radius": 40, "border": 4, "borderColor": "#8ecae6"}},
+      {"name": "roda", "anchor": "top-left", "pos": [40, 40], "size": [200, 200], "picture": "art/roulette_wheel.svg"},
+      {"name": "fruta", "anchor": "top-left", "pos": [900, 500], "size": [120, 120], "picture": "🍎"},
+      {"name": "frase", "size": [800, 120], "label": {"text": "I like apples", "size": 60, "color": "#000000"}}]}})");
+    t.start();
+    t.open("first");
+    std::string error;
+    OffscreenRenderer whole(t.engine().log(), MARVINDO_DESIGNS_DIR);
+    ASSERT_TRUE(whole.render(t.engine(), error)) << error;
+    EXPECT_FALSE(whole.canvas()->pending());
+
+    OffscreenRenderer spread(t.engine().log(), MARVINDO_DESIGNS_DIR);
+    spread.canvas()->setMakeBudget(1e-6);
+    ASSERT_TRUE(spread.render(t.engine(), error)) << error;
+    EXPECT_TRUE(spread.canvas()->pending());
+    int frames = 1;
+    // Each frame makes at least one thing; the worker's picture arrives when it is ready.
+    while (spread.canvas()->pending() && frames < 100000) {
+        ASSERT_TRUE(spread.render(t.engine(), error)) << error;
+        ++frames;
+    }
+    ASSERT_FALSE(spread.canvas()->pending()) << "after " << frames << " frames";
+    EXPECT_GT(frames, 3);
+    EXPECT_EQ(pixels(spread), pixels(whole));
+}
+
+}  // namespace

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "engine/backend/surface_blend.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -24,7 +26,11 @@ const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr int kEmojiStrike = 109;  // the colour emoji font's one bitmap size
+// Textures unused this long are dropped once the cache holds more than kKeepBytes; unused
+// for kForgetFrames, always. Screens a child moves between keep theirs.
 constexpr uint64_t kKeepFrames = 600;
+constexpr uint64_t kForgetFrames = 60 * 60 * 5;
+constexpr size_t kKeepBytes = size_t(96) << 20;
 
 template <size_t N>
 TTF_Font* openFirst(const char* const (&paths)[N], Log& log, std::string& opened) {
@@ -208,25 +214,50 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir)
     : renderer_(renderer), log_(log), imageDir_(std::move(imageDir)), fonts_(Fonts::get(log)) {}
 
 SdlCanvas::~SdlCanvas() {
-    for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, d] : decoding_)
+        if (SDL_Surface* s = d.get()) SDL_FreeSurface(s);
+    for (auto& [k, e] : cache_) release(e);
     for (auto& [k, s] : emoji_) SDL_FreeSurface(s);
+}
+
+void SdlCanvas::release(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
 }
 
 const SdlCanvas::Entry* SdlCanvas::keep(const std::string& key, SDL_Surface* surface, float caretX, float caretH) {
     if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!t) {
-        log_.line(std::string("cannot make a texture: ") + SDL_GetError());
-        return nullptr;
+    SDL_Texture* t = nullptr;
+    if (!direct_ || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        t = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        if (!t) {
+            log_.line(std::string("cannot make a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++made_;
+    ++madeNow_;
     Entry& e = cache_[key];
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e = Entry{t, w, h, caretX, caretH, frame_};
+    if (e.texture || e.pixels) keptBytes_ -= size_t(e.w) * size_t(e.h) * 4;
+    release(e);
+    e = Entry{t, surface, w, h, caretX, caretH, frame_};
+    keptBytes_ += size_t(w) * size_t(h) * 4;
     return &e;
+}
+
+SDL_Texture* SdlCanvas::textureOf(const Entry* e) {
+    if (!e->texture && e->pixels) {
+        e->texture = SDL_CreateTextureFromSurface(renderer_, e->pixels);
+        if (!e->texture) log_.line(std::string("cannot make a texture: ") + SDL_GetError());
+        else SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
+    }
+    return e->texture;
 }
 
 namespace {
@@ -244,9 +275,23 @@ SDL_Surface* rasterShape(int w, int h, float r, float b, Color fill, Color borde
     if (!s) return nullptr;
     r = std::clamp(r, 0.f, float(std::min(w, h)) / 2);
     float inR = std::max(0.f, r - b);
+    // Pixels this far inside every edge are clear of the rounding and the border: the plain fill.
+    const float deep = std::max(r, b) + 1;
+    const uint32_t plain = fill.a == 0 ? 0u
+                                       : (uint32_t(fill.a) << 24) | (uint32_t(fill.r) << 16) |
+                                             (uint32_t(fill.g) << 8) | uint32_t(fill.b);
     for (int y = 0; y < ch; ++y) {
         uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
+        const float cy0 = float(y + y0) + 0.5f;
+        const bool deepRow = cy0 >= deep && cy0 <= float(h) - deep;
         for (int x = 0; x < cw; ++x) {
+            if (deepRow) {
+                float cx0 = float(x + x0) + 0.5f;
+                if (cx0 >= deep && cx0 <= float(w) - deep) {
+                    row[x] = plain;
+                    continue;
+                }
+            }
             float cx = float(x + x0) + 0.5f, cy = float(y + y0) + 0.5f;
             float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
             if (outer <= 0) continue;
@@ -293,6 +338,7 @@ const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, floa
         it->second.usedAt = frame_;
         return &it->second;
     }
+    if (overBudget()) return nullptr;
     if (corner < 0) return keep(key, rasterShape(w, h, radius, border, fill, line, 0, 0, w, h));
     int c = w;
     return keep(key, rasterShape(2 * c, 2 * c, radius, border, fill, line, (corner & 1) ? c : 0, (corner & 2) ? c : 0, c, c));
@@ -342,6 +388,32 @@ void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
     else h = std::max(1, int(std::lround(float(w) / a)));
 }
 
+namespace {
+
+// A picture file at a size and tint, or nullptr. Touches no shared state, so it runs on a worker.
+SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* base = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!base) return nullptr;
+    SDL_Surface* scaled = base->w == w && base->h == h ? base : resample(base, w, h);
+    if (scaled != base) SDL_FreeSurface(base);
+    tintSurface(scaled, tint);
+    return scaled;
+}
+
+}  // namespace
+
+bool SdlCanvas::overBudget() {
+    // Every frame makes at least one new texture, so a screen always comes together.
+    if (budgetMs_ <= 0 || madeNow_ == 0) return false;
+    double ms = double(SDL_GetPerformanceCounter() - drawStart_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (ms <= budgetMs_) return false;
+    pending_ = true;
+    return true;
+}
+
 const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, int w, int h, Color tint) {
     std::string key = "pic:" + picture + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" + colourKey(tint);
     auto it = cache_.find(key);
@@ -349,30 +421,46 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         it->second.usedAt = frame_;
         return &it->second;
     }
-    SDL_Surface* base = nullptr;
-    bool own = false;
     if (isImageFile(picture)) {
         if (!safeRelative(picture)) {
             if (!failed_[picture]) log_.line("picture '" + picture + "' is not a file under the designs folder");
             failed_[picture] = true;
             return nullptr;
         }
-        SDL_Surface* loaded = IMG_Load((imageDir_ + "/" + picture).c_str());
-        if (loaded) {
-            base = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-            own = true;
+        SDL_Surface* decoded = nullptr;
+        std::string path = imageDir_ + "/" + picture;
+        if (budgetMs_ > 0) {
+            // Within a frame budget, files decode on a worker and show once ready.
+            auto d = decoding_.find(key);
+            if (d == decoding_.end()) {
+                decoding_.emplace(key, std::async(std::launch::async, decodePicture, path, w, h, tint));
+                pending_ = true;
+                return nullptr;
+            }
+            if (d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                pending_ = true;
+                return nullptr;
+            }
+            decoded = d->second.get();
+            decoding_.erase(d);
+        } else {
+            decoded = decodePicture(path, w, h, tint);
         }
-    } else {
-        base = emojiSurface(picture);
+        if (!decoded) {
+            if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
+            failed_[picture] = true;
+            return nullptr;
+        }
+        return keep(key, decoded);
     }
+    if (overBudget()) return nullptr;
+    SDL_Surface* base = emojiSurface(picture);
     if (!base) {
         if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
         failed_[picture] = true;
         return nullptr;
     }
     SDL_Surface* scaled = resample(base, w, h);
-    if (own) SDL_FreeSurface(base);
     tintSurface(scaled, tint);
     return keep(key, scaled);
 }
@@ -388,7 +476,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
         it->second.usedAt = frame_;
         return &it->second;
     }
-    if (!fonts_) return nullptr;
+    if (!fonts_ || overBudget()) return nullptr;
     TTF_Font* font = fonts_->at(item.bold, std::max(6, px));
     std::vector<Run> runs = splitRuns(item.text, *fonts_);
 
@@ -570,6 +658,18 @@ void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
     uint8_t a = uint8_t(std::lround(float(c.a) * fade));
     if (a == 0) return;
     if (a < 255 && blendInto(x, y, w, h, c, a)) return;
+    if (a == 255 && direct_) {
+        // Straight into the target: the renderer's own fill goes through its command queue.
+        SDL_Rect want{x, y, w, h}, clip{clipX_, clipY_, clipW_, clipH_}, area;
+        if (!SDL_IntersectRect(&want, &clip, &area)) return;
+        SDL_RenderFlush(renderer_);
+        SDL_Rect before;
+        SDL_GetClipRect(direct_, &before);
+        SDL_SetClipRect(direct_, nullptr);
+        int failed = SDL_FillRect(direct_, &area, SDL_MapRGBA(direct_->format, c.r, c.g, c.b, 255));
+        SDL_SetClipRect(direct_, &before);
+        if (failed == 0) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
     SDL_Rect r{x, y, w, h};
@@ -578,14 +678,24 @@ void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
 
 void SdlCanvas::copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about) {
     if (!e) return;
-    // Untinted, unfaded copies take SDL's fast blitters.
-    SDL_SetTextureColorMod(e->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(e->texture, uint8_t(std::lround(float(tint.a) * std::clamp(fade, 0.f, 1.f))));
+    const uint8_t alpha = uint8_t(std::lround(float(tint.a) * std::clamp(fade, 0.f, 1.f)));
+    // Unscaled, unturned, untinted copies into a software target: blended straight into its pixels.
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (direct_ && e->pixels && rotate == 0 && white && std::fabs(at.w - float(e->w)) < 0.01f &&
+        std::fabs(at.h - float(e->h)) < 0.01f && at.x == std::round(at.x) && at.y == std::round(at.y)) {
+        SDL_RenderFlush(renderer_);  // what the renderer has queued lies under this copy
+        SDL_Rect clip{clipX_, clipY_, clipW_, clipH_};
+        if (blendSurface(e->pixels, direct_, int(at.x), int(at.y), clip, alpha)) return;
+    }
+    SDL_Texture* texture = textureOf(e);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, alpha);
     if (rotate == 0) {
-        SDL_RenderCopyF(renderer_, e->texture, nullptr, &at);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &at);
     } else {
         SDL_FPoint centre{about.x - at.x, about.y - at.y};
-        SDL_RenderCopyExF(renderer_, e->texture, nullptr, &at, rotate, &centre, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &at, rotate, &centre, SDL_FLIP_NONE);
     }
 }
 
@@ -674,6 +784,9 @@ void SdlCanvas::drawItem(const DrawItem& item) {
 
 void SdlCanvas::draw(const DrawList& list, int width, int height) {
     ++frame_;
+    drawStart_ = SDL_GetPerformanceCounter();
+    pending_ = false;
+    madeNow_ = 0;
     map_ = CanvasMapping::fit(width, height);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -723,13 +836,27 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
 
 void SdlCanvas::evict() {
     if (frame_ % 120 != 0) return;
+    std::vector<std::pair<uint64_t, std::string>> idle;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.usedAt > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+        uint64_t unused = frame_ - it->second.usedAt;
+        if (unused > kForgetFrames) {
+            keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
+            release(it->second);
             it = cache_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        if (unused > kKeepFrames) idle.emplace_back(it->second.usedAt, it->first);
+        ++it;
+    }
+    if (keptBytes_ <= kKeepBytes) return;
+    // Over the budget: the longest unused go first.
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [usedAt, key] : idle) {
+        if (keptBytes_ <= kKeepBytes) break;
+        auto it = cache_.find(key);
+        keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
+        release(it->second);
+        cache_.erase(it);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -52,12 +53,21 @@ public:
     // several milliseconds for a full-screen veil.
     void drawInto(SDL_Surface* target) { direct_ = target; }
 
+    // At most this many ms of a frame go on drawing while new textures are made (0: no
+    // limit); what is left is made in the frames after, and picture files then decode on a
+    // worker. pending() says the last frame left something out.
+    void setMakeBudget(double ms) { budgetMs_ = ms; }
+    bool pending() const { return pending_ || !decoding_.empty(); }
+
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
 
 private:
+    // A software target keeps the pixels and blends unscaled copies itself; the texture is
+    // made only when a copy is scaled or turned (and always on GPU renderers).
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        mutable SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
         int w = 0, h = 0;
         float caretX = 0, caretH = 0;  // text: where the caret goes (pixels in the texture)
         uint64_t usedAt = 0;
@@ -73,6 +83,9 @@ private:
     void fillRect(int x, int y, int w, int h, Color c, float fade);
     bool blendInto(int x, int y, int w, int h, Color c, uint8_t alpha);
     void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
+    SDL_Texture* textureOf(const Entry* e);
+    static void release(Entry& e);
+    bool overBudget();
     void evict();
 
     SDL_Renderer* renderer_;
@@ -83,6 +96,12 @@ private:
     SDL_Surface* direct_ = nullptr;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // the renderer's clip rectangle now
     uint64_t frame_ = 0, made_ = 0;
+    size_t keptBytes_ = 0;  // pixels held by the cache
+    double budgetMs_ = 0;
+    bool pending_ = false;
+    uint64_t drawStart_ = 0;
+    int madeNow_ = 0;  // textures made in this frame
+    std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;  // picture files on workers
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
     std::unordered_map<std::string, bool> failed_;          // pictures already reported missing

@@ -158,6 +158,11 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     int result = 0;
     {
         SdlCanvas canvas(renderer, log, options.imageDir);
+        // A new screen's texts, shapes and pictures are made over a few frames, so the loop
+        // never stalls; the old picture stays on show until the new one is whole.
+        constexpr double kMakeBudgetMs = 8;
+        constexpr int kMostHeldFrames = 30;
+        int held = 0;
         DrawList list;
         PictureGate gate;
         engine.open(0);
@@ -228,7 +233,8 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             lastShown = secondsSince(opened);
             // A frame whose picture has not changed is neither drawn nor presented; the
             // loop still steps the game at the display's rate, paced by the clock.
-            if (!gate.needsDrawing(list, outW, outH) && !shot) {
+            bool changed = gate.needsDrawing(list, outW, outH);
+            if (!changed && !shot && !canvas.pending()) {
                 double wait = pacer.afterSkip(began, secondsSince(opened));
                 if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
                 continue;
@@ -236,7 +242,14 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             // Asking for the output size made the software renderer take the window's
             // current surface (it changes when the window is resized).
             canvas.drawInto(inSoftware ? SDL_GetWindowSurface(window) : nullptr);
+            canvas.setMakeBudget(shot ? 0 : kMakeBudgetMs);
             canvas.draw(list, outW, outH);
+            if (canvas.pending() && !shot && ++held < kMostHeldFrames) {
+                double wait = pacer.afterSkip(began, secondsSince(opened));
+                if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                continue;
+            }
+            held = 0;
             if (shot && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
             SDL_RenderPresent(renderer);
             ++drawn;
