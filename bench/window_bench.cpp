@@ -99,7 +99,7 @@ std::vector<std::string> builtScreens() {
 }
 
 struct Figures {
-    double steadyMedian = 0, steadyP95 = 0, first = 0, firstSecondWorst = 0, back = 0;
+    double steadyMedian = 0, steadyP95 = 0, first = 0, firstUpdate = 0, firstSecondWorst = 0, back = 0;
     int firstWhole = 0;  // frames until the new screen's picture is complete
 };
 std::map<std::string, Figures> results;
@@ -123,6 +123,7 @@ void BM_Screen(benchmark::State& state, std::string name) {
         for (int i = 0; i < 10; ++i) b.frame();
         b.e().open(name);
         f.first = b.frame();  // the frame that switches
+        f.firstUpdate = b.lastUpdate;
         f.firstSecondWorst = f.first;
         f.firstWhole = 1;
         for (int i = 0; i < 60; ++i) {
@@ -145,6 +146,7 @@ void BM_Screen(benchmark::State& state, std::string name) {
     state.counters["steady_p95_ms"] = f.steadyP95;
     state.counters["update_median_ms"] = median(update);
     state.counters["first_ms"] = f.first;
+    state.counters["first_update_ms"] = f.firstUpdate;
     state.counters["first_second_worst_ms"] = f.firstSecondWorst;
     state.counters["back_ms"] = f.back;
     state.counters["frames_to_whole"] = f.firstWhole;

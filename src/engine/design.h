@@ -29,6 +29,14 @@ public:
     std::optional<std::string> screenDesign(const std::string& screen, const nlohmann::json*& design,
                                             std::string& file);
     const nlohmann::json* templ(const std::string& name) const;
+    // A screen's design, checked, and its root object with templates and repeats
+    // expanded. The expansion is kept, so opening the screen again only parses it; adding
+    // a template or a design forgets what it may change. An error names the file.
+    std::optional<std::string> expandedScreen(const std::string& screen, const nlohmann::json*& design,
+                                              const nlohmann::json*& root, std::string& file);
+    // Reads and expands one screen not yet expanded (errors wait for its build); false
+    // when every screen is ready. Idle frames call it, so a first visit only parses.
+    bool prepareNext();
     const std::string& dir() const { return dir_; }
     // The motions that animators name (the "motions" sections of the template files).
     MotionLibrary& motions() { return motions_; }
@@ -37,6 +45,8 @@ private:
     struct Entry {
         nlohmann::json json;
         std::string file;
+        nlohmann::json expandedRoot;  // screens only; null until first built
+        bool failed = false;          // prepareNext met an error here: left to the build
     };
     std::string dir_;
     const Storage* storage_ = nullptr;

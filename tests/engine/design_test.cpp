@@ -76,6 +76,9 @@ TEST_P(BrokenDesign, IsRefusedWithOneClearError) {
     t.addScreen("second", GetParam().design);
     t.start();
     engine::LogCapture log(t.engine().log());
+    // Designs read ahead in idle frames keep their errors for the build.
+    while (t.engine().designs().prepareNext()) {
+    }
     t.open("first");
     t.engine().open("second");
     t.engine().applyPendingOpen();
@@ -183,6 +186,20 @@ TEST(DesignFile, FieldsBindByNameTemplatesExpandAndBindingsCarryArguments) {
     const engine::Binding* b = s.root().find("b3")->binding(engine::Event::Tap);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(std::get<int>(b->arg), 3);
+}
+
+TEST(DesignFile, AScreenOpenedAgainIsBuiltFreshFromItsKeptExpansionUntilATemplateChanges) {
+    TestEngine t;
+    t.addTemplate("badge", R"({"name": "badge", "label": "+10"})");
+    t.addScreen("first", R"({"root": {"children": [{"use": "badge"}]}})");
+    t.addScreen("second", R"({})");
+    t.start();
+    t.open("first").root().find("badge")->label->text = "changed while playing";
+    t.open("second");
+    EXPECT_EQ(t.open("first").root().find("badge")->label->text, "+10");
+    t.addTemplate("badge", R"({"name": "badge", "label": "+20"})");
+    t.open("second");
+    EXPECT_EQ(t.open("first").root().find("badge")->label->text, "+20");
 }
 
 struct Expansion {

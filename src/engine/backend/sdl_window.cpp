@@ -171,6 +171,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         bool textInput = false;
         WindowInput input;
         bool firstFrame = true;
+        bool designsReady = false;
         SDL_StopTextInput();
         uint64_t last = SDL_GetPerformanceCounter();
         const uint64_t opened = last;
@@ -235,6 +236,8 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             // loop still steps the game at the display's rate, paced by the clock.
             bool changed = gate.needsDrawing(list, outW, outH);
             if (!changed && !shot && !canvas.pending()) {
+                // Spare time: one more screen design read and expanded ahead of its visit.
+                if (!designsReady) designsReady = !engine.designs().prepareNext();
                 double wait = pacer.afterSkip(began, secondsSince(opened));
                 if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
                 continue;

@@ -46,17 +46,18 @@ std::optional<std::string> DesignLibrary::loadFolder(const Storage& storage, con
     }
     for (const std::string& name : storage.list(dir, "*.json")) {
         std::string screen = name.substr(0, name.size() - 5);
-        if (!screens_.count(screen)) screens_[screen] = Entry{json(), dir + "/" + name};
+        if (!screens_.count(screen)) screens_[screen] = Entry{json(), dir + "/" + name, json(), false};
     }
     return std::nullopt;
 }
 
 void DesignLibrary::addTemplate(const std::string& name, json node, const std::string& file) {
-    templates_[name] = Entry{std::move(node), file};
+    templates_[name] = Entry{std::move(node), file, json(), false};
+    for (auto& [screen, entry] : screens_) entry.expandedRoot = json(), entry.failed = false;
 }
 
 void DesignLibrary::addScreen(const std::string& screen, json design, const std::string& file) {
-    screens_[screen] = Entry{std::move(design), file};
+    screens_[screen] = Entry{std::move(design), file, json(), false};
 }
 
 bool DesignLibrary::hasScreen(const std::string& screen) const { return screens_.count(screen) != 0; }
@@ -75,6 +76,46 @@ std::optional<std::string> DesignLibrary::screenDesign(const std::string& screen
     }
     design = &it->second.json;
     return std::nullopt;
+}
+
+std::optional<std::string> DesignLibrary::expandedScreen(const std::string& screen, const json*& design,
+                                                         const json*& root, std::string& file) {
+    if (auto e = screenDesign(screen, design, file)) return e;
+    Entry& entry = screens_.find(screen)->second;
+    if (!entry.expandedRoot.is_null()) {
+        root = &entry.expandedRoot;
+        return std::nullopt;
+    }
+    auto fail = [&](const std::string& what) { return std::optional<std::string>(file + ": " + what); };
+    // Before anything copies it.
+    if (design::jsonDepth(*design, design::kMaxJsonDepth) > design::kMaxJsonDepth) return fail("nested too deep");
+    if (!design->is_object()) return fail("a design is a JSON object");
+    for (auto& [k, v] : design->items())
+        if (k != "screen" && k != "components" && k != "root" && k != "note") return fail("unknown key \"" + k + "\"");
+    if (design->contains("screen") && (*design)["screen"] != screen)
+        return fail("names screen " + (*design)["screen"].dump() + " but is the design of '" + screen + "'");
+    json given = design->value("root", json::object());
+    if (!given.is_object()) return fail("\"root\" must be an object");
+    given["name"] = screen;
+    if (!given.contains("anchor")) given["anchor"] = "fill";
+    json out;
+    std::string why;
+    if (!design::expandObject(given, *this, "", 0, out, why)) return fail(why);
+    entry.expandedRoot = std::move(out);
+    root = &entry.expandedRoot;
+    return std::nullopt;
+}
+
+bool DesignLibrary::prepareNext() {
+    for (auto& [screen, entry] : screens_) {
+        if (!entry.expandedRoot.is_null() || entry.failed) continue;
+        const json* design = nullptr;
+        const json* root = nullptr;
+        std::string file;
+        if (expandedScreen(screen, design, root, file)) entry.failed = true;
+        return true;
+    }
+    return false;
 }
 
 const json* DesignLibrary::templ(const std::string& name) const {

@@ -375,6 +375,11 @@ std::unique_ptr<Node> parseObject(const json& j, const DesignLibrary& designs, c
         error = where + ": " + why;
         return nullptr;
     }
+    return parseExpanded(expanded, where, parentPath, error, depth, components);
+}
+
+std::unique_ptr<Node> parseExpanded(const json& expanded, const std::string& where, const std::string& parentPath,
+                                    std::string& error, int depth, std::vector<ComponentSpec>* components) {
     Parser p{where, error, components};
     return p.node(expanded, parentPath, depth);
 }

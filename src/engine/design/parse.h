@@ -25,5 +25,10 @@ std::unique_ptr<Node> parseObject(const nlohmann::json& j, const DesignLibrary& 
                                   const std::string& parentPath, std::string& error, int depth,
                                   std::vector<ComponentSpec>* components);
 
+// Parses an object description that expandObject has already expanded.
+std::unique_ptr<Node> parseExpanded(const nlohmann::json& expanded, const std::string& where,
+                                    const std::string& parentPath, std::string& error, int depth,
+                                    std::vector<ComponentSpec>* components);
+
 }  // namespace design
 }  // namespace engine

@@ -292,8 +292,9 @@ Node* copyObject(Screen& screen, const Node& original, Node& parent, int index) 
 
 std::unique_ptr<Screen> ScreenBuilder::build(const std::string& name, int position, std::string& error) {
     const json* design = nullptr;
+    const json* expanded = nullptr;
     std::string file;
-    if (auto e = designs_.screenDesign(name, design, file)) {
+    if (auto e = designs_.expandedScreen(name, design, expanded, file)) {
         error = *e;
         return nullptr;
     }
@@ -301,21 +302,9 @@ std::unique_ptr<Screen> ScreenBuilder::build(const std::string& name, int positi
         error = file + ": " + what;
         return nullptr;
     };
-    // Before anything copies it.
-    if (design::jsonDepth(*design, design::kMaxJsonDepth) > design::kMaxJsonDepth) return fail("nested too deep");
-    if (!design->is_object()) return fail("a design is a JSON object");
-    for (auto& [k, v] : design->items())
-        if (k != "screen" && k != "components" && k != "root" && k != "note") return fail("unknown key \"" + k + "\"");
-    if (design->contains("screen") && (*design)["screen"] != name)
-        return fail("names screen " + (*design)["screen"].dump() + " but is the design of '" + name + "'");
-
     auto screen = std::make_unique<Screen>(engine_, name, position);
-    json rootJson = design->value("root", json::object());
-    if (!rootJson.is_object()) return fail("\"root\" must be an object");
-    rootJson["name"] = name;
-    if (!rootJson.contains("anchor")) rootJson["anchor"] = "fill";
     std::vector<ComponentSpec> attached;
-    auto root = design::parseObject(rootJson, designs_, file, "", error, 0, &attached);
+    auto root = design::parseExpanded(*expanded, file, "", error, 0, &attached);
     if (!root) return nullptr;
     screen->root_ = std::move(root);
 
