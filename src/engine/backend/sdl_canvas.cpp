@@ -26,8 +26,8 @@ const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr int kEmojiStrike = 109;  // the colour emoji font's one bitmap size
-// Textures unused this long are dropped once the cache holds more than kKeepBytes; unused
-// for kForgetFrames, always. Screens a child moves between keep theirs.
+// Textures unused for this many whole pictures are dropped once the cache holds more than
+// kKeepBytes; unused for kForgetFrames, always. Screens a child moves between keep theirs.
 constexpr uint64_t kKeepFrames = 600;
 constexpr uint64_t kForgetFrames = 60 * 60 * 5;
 constexpr size_t kKeepBytes = size_t(96) << 20;
@@ -93,54 +93,84 @@ std::vector<Run> splitRuns(const std::string& text, const Fonts& f) {
     return runs;
 }
 
+// A clear ARGB surface (SDL clears the pixels it allocates).
 SDL_Surface* newSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s) SDL_FillRect(s, nullptr, 0);
-    return s;
+    return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
 }
 
 // Resamples an ARGB surface in premultiplied space (no dark fringes): an area average
-// when shrinking, bilinear when growing.
-SDL_Surface* resample(SDL_Surface* src, int w, int h) {
+// when shrinking, bilinear when growing. Touches no shared state (pictures resample on
+// workers).
+SDL_Surface* resample(const SDL_Surface* src, int w, int h) {
     SDL_Surface* dst = newSurface(w, h);
     if (!dst) return nullptr;
     const int sw = src->w, sh = src->h;
-    auto px = [&](int x, int y) -> uint32_t {
-        x = std::clamp(x, 0, sw - 1);
-        y = std::clamp(y, 0, sh - 1);
-        return *(const uint32_t*)((const uint8_t*)src->pixels + y * src->pitch + x * 4);
+    // The source once in premultiplied floats: alpha 0..1, colours times alpha.
+    std::vector<float> pm(size_t(sw) * size_t(sh) * 4);
+    for (int y = 0; y < sh; ++y) {
+        const uint32_t* row = (const uint32_t*)((const uint8_t*)src->pixels + y * src->pitch);
+        float* out = &pm[size_t(y) * size_t(sw) * 4];
+        for (int x = 0; x < sw; ++x) {
+            uint32_t p = row[x];
+            float a = float(p >> 24) / 255.f;
+            out[4 * x] = a;
+            out[4 * x + 1] = float((p >> 16) & 255) * a;
+            out[4 * x + 2] = float((p >> 8) & 255) * a;
+            out[4 * x + 3] = float(p & 255) * a;
+        }
+    }
+    auto at = [&](int x, int y) { return &pm[(size_t(y) * size_t(sw) + size_t(x)) * 4]; };
+    auto store = [](uint32_t* px, const float sum[4], float n) {
+        if (n <= 0 || sum[0] <= 0) return;
+        auto chan = [&](float v) { return uint32_t(std::clamp(v / sum[0], 0.f, 255.f)); };
+        *px = (uint32_t(std::lround(sum[0] / n * 255)) << 24) | (chan(sum[1]) << 16) | (chan(sum[2]) << 8) | chan(sum[3]);
     };
-    float fx = float(sw) / float(w), fy = float(sh) / float(h);
+    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
+    if (fx > 1 || fy > 1) {
+        std::vector<int> xs(size_t(w) + 1), ys(size_t(h) + 1);
+        for (int x = 0; x < w; ++x) xs[size_t(x)] = std::min(sw - 1, int(float(x) * fx));
+        for (int y = 0; y < h; ++y) ys[size_t(y)] = std::min(sh - 1, int(float(y) * fy));
+        auto end = [](int start, float edge, int size) { return std::min(size, std::max(start + 1, int(edge))); };
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = (uint32_t*)((uint8_t*)dst->pixels + y * dst->pitch);
+            const int y0 = ys[size_t(y)], y1 = end(y0, float(y + 1) * fy, sh);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = xs[size_t(x)], x1 = end(x0, float(x + 1) * fx, sw);
+                float sum[4] = {0, 0, 0, 0};
+                for (int yy = y0; yy < y1; ++yy) {
+                    const float* p = at(x0, yy);
+                    for (int xx = x0; xx < x1; ++xx, p += 4)
+                        for (int k = 0; k < 4; ++k) sum[k] += p[k];
+                }
+                store(&row[x], sum, float((y1 - y0) * (x1 - x0)));
+            }
+        }
+        return dst;
+    }
+    struct Tap {
+        int i0, i1;
+        float u;
+    };
+    auto taps = [](int n, int size, float f) {
+        std::vector<Tap> t(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            float c = (float(i) + 0.5f) * f - 0.5f;
+            int base = int(std::floor(c));
+            t[size_t(i)] = {std::clamp(base, 0, size - 1), std::clamp(base + 1, 0, size - 1), c - float(base)};
+        }
+        return t;
+    };
+    const std::vector<Tap> tx = taps(w, sw, fx), ty = taps(h, sh, fy);
     for (int y = 0; y < h; ++y) {
         uint32_t* row = (uint32_t*)((uint8_t*)dst->pixels + y * dst->pitch);
+        const Tap& v = ty[size_t(y)];
         for (int x = 0; x < w; ++x) {
-            double a = 0, r = 0, g = 0, b = 0, n = 0;
-            auto add = [&](uint32_t p, double wgt) {
-                double pa = double(p >> 24) / 255.0;
-                a += pa * wgt;
-                r += double((p >> 16) & 255) * pa * wgt;
-                g += double((p >> 8) & 255) * pa * wgt;
-                b += double(p & 255) * pa * wgt;
-                n += wgt;
-            };
-            if (fx > 1 || fy > 1) {
-                int x0 = int(x * fx), x1 = std::max(x0 + 1, int((x + 1) * fx));
-                int y0 = int(y * fy), y1 = std::max(y0 + 1, int((y + 1) * fy));
-                for (int yy = y0; yy < y1; ++yy)
-                    for (int xx = x0; xx < x1; ++xx) add(px(xx, yy), 1);
-            } else {
-                float sx = (float(x) + 0.5f) * fx - 0.5f, sy = (float(y) + 0.5f) * fy - 0.5f;
-                int ix = int(std::floor(sx)), iy = int(std::floor(sy));
-                float ux = sx - float(ix), uy = sy - float(iy);
-                add(px(ix, iy), (1 - ux) * (1 - uy));
-                add(px(ix + 1, iy), ux * (1 - uy));
-                add(px(ix, iy + 1), (1 - ux) * uy);
-                add(px(ix + 1, iy + 1), ux * uy);
-            }
-            if (n <= 0 || a <= 0) continue;
-            double alpha = a / n;
-            auto chan = [&](double v) { return uint32_t(std::clamp(v / a, 0.0, 255.0)); };
-            row[x] = (uint32_t(std::lround(alpha * 255)) << 24) | (chan(r) << 16) | (chan(g) << 8) | chan(b);
+            const Tap& u = tx[size_t(x)];
+            const float w00 = (1 - u.u) * (1 - v.u), w10 = u.u * (1 - v.u), w01 = (1 - u.u) * v.u, w11 = u.u * v.u;
+            const float *p00 = at(u.i0, v.i0), *p10 = at(u.i1, v.i0), *p01 = at(u.i0, v.i1), *p11 = at(u.i1, v.i1);
+            float sum[4];
+            for (int k = 0; k < 4; ++k) sum[k] = p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11;
+            store(&row[x], sum, 1);
         }
     }
     return dst;
@@ -274,38 +304,49 @@ SDL_Surface* rasterShape(int w, int h, float r, float b, Color fill, Color borde
     SDL_Surface* s = newSurface(cw, ch);
     if (!s) return nullptr;
     r = std::clamp(r, 0.f, float(std::min(w, h)) / 2);
-    float inR = std::max(0.f, r - b);
-    // Pixels this far inside every edge are clear of the rounding and the border: the plain fill.
+    const float inR = std::max(0.f, r - b);
+    auto pixelAt = [&](float cx, float cy) -> uint32_t {
+        float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
+        if (outer <= 0) return 0;
+        float inner = b <= 0 ? outer
+                             : std::clamp(0.5f - roundedDistance(cx - b, cy - b, float(w) - 2 * b, float(h) - 2 * b, inR),
+                                          0.f, 1.f);
+        inner = std::min(inner, outer);
+        float af = float(fill.a) / 255 * inner, ab = float(border.a) / 255 * (outer - inner);
+        float a = af + ab;
+        if (a <= 0) return 0;
+        auto chan = [&](uint8_t f, uint8_t g) { return uint32_t(std::lround((float(f) * af + float(g) * ab) / a)); };
+        return (uint32_t(std::lround(a * 255)) << 24) | (chan(fill.r, border.r) << 16) | (chan(fill.g, border.g) << 8) |
+               chan(fill.b, border.b);
+    };
+    // Pixels this far inside the left and right edges (or the top and bottom ones) are clear
+    // of the corners: along such a span the shape does not change, so a row's middle is one
+    // pixel repeated, and the rows between the top and bottom bands are all the same row.
     const float deep = std::max(r, b) + 1;
-    const uint32_t plain = fill.a == 0 ? 0u
-                                       : (uint32_t(fill.a) << 24) | (uint32_t(fill.r) << 16) |
-                                             (uint32_t(fill.g) << 8) | uint32_t(fill.b);
+    auto middle = [&](int i, int size) {
+        float c = float(i) + 0.5f;
+        return c >= deep && c <= float(size) - deep;
+    };
+    const uint32_t* sameRow = nullptr;
     for (int y = 0; y < ch; ++y) {
         uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
-        const float cy0 = float(y + y0) + 0.5f;
-        const bool deepRow = cy0 >= deep && cy0 <= float(h) - deep;
-        for (int x = 0; x < cw; ++x) {
-            if (deepRow) {
-                float cx0 = float(x + x0) + 0.5f;
-                if (cx0 >= deep && cx0 <= float(w) - deep) {
-                    row[x] = plain;
-                    continue;
-                }
-            }
-            float cx = float(x + x0) + 0.5f, cy = float(y + y0) + 0.5f;
-            float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
-            if (outer <= 0) continue;
-            float inner = b <= 0 ? outer
-                                 : std::clamp(0.5f - roundedDistance(cx - b, cy - b, float(w) - 2 * b, float(h) - 2 * b, inR),
-                                              0.f, 1.f);
-            inner = std::min(inner, outer);
-            float af = float(fill.a) / 255 * inner, ab = float(border.a) / 255 * (outer - inner);
-            float a = af + ab;
-            if (a <= 0) continue;
-            auto chan = [&](uint8_t f, uint8_t g) { return uint32_t(std::lround((float(f) * af + float(g) * ab) / a)); };
-            row[x] = (uint32_t(std::lround(a * 255)) << 24) | (chan(fill.r, border.r) << 16) |
-                     (chan(fill.g, border.g) << 8) | chan(fill.b, border.b);
+        const bool middleRow = middle(y + y0, h);
+        if (middleRow && sameRow) {
+            std::copy(sameRow, sameRow + cw, row);
+            continue;
         }
+        const float cy = float(y + y0) + 0.5f;
+        bool haveMiddle = false;
+        uint32_t middlePixel = 0;
+        for (int x = 0; x < cw; ++x) {
+            if (middle(x + x0, w)) {
+                if (!haveMiddle) middlePixel = pixelAt(float(x + x0) + 0.5f, cy), haveMiddle = true;
+                row[x] = middlePixel;
+            } else {
+                row[x] = pixelAt(float(x + x0) + 0.5f, cy);
+            }
+        }
+        if (middleRow) sameRow = row;
     }
     return s;
 }
@@ -421,48 +462,55 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         it->second.usedAt = frame_;
         return &it->second;
     }
-    if (isImageFile(picture)) {
-        if (!safeRelative(picture)) {
-            if (!failed_[picture]) log_.line("picture '" + picture + "' is not a file under the designs folder");
-            failed_[picture] = true;
-            return nullptr;
-        }
-        SDL_Surface* decoded = nullptr;
-        std::string path = imageDir_ + "/" + picture;
-        if (budgetMs_ > 0) {
-            // Within a frame budget, files decode on a worker and show once ready.
-            auto d = decoding_.find(key);
-            if (d == decoding_.end()) {
-                decoding_.emplace(key, std::async(std::launch::async, decodePicture, path, w, h, tint));
-                pending_ = true;
-                return nullptr;
-            }
-            if (d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                pending_ = true;
-                return nullptr;
-            }
-            decoded = d->second.get();
-            decoding_.erase(d);
-        } else {
-            decoded = decodePicture(path, w, h, tint);
-        }
-        if (!decoded) {
-            if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
-            failed_[picture] = true;
-            return nullptr;
-        }
-        return keep(key, decoded);
+    // A picture that could not be made is not tried again every frame (it would keep the
+    // canvas pending, and the window drawing, for good).
+    if (auto f = failed_.find(picture); f != failed_.end() && f->second) return nullptr;
+    const bool file = isImageFile(picture);
+    if (file && !safeRelative(picture)) {
+        if (!failed_[picture]) log_.line("picture '" + picture + "' is not a file under the designs folder");
+        failed_[picture] = true;
+        return nullptr;
     }
-    if (overBudget()) return nullptr;
-    SDL_Surface* base = emojiSurface(picture);
-    if (!base) {
+    // Files decode and emoji glyphs scale on a worker within a frame budget, and show once
+    // ready; the glyph itself renders here (the font is not shared across threads) and
+    // stays in emoji_ until the canvas goes, after every worker has finished.
+    auto d = decoding_.find(key);
+    if (d == decoding_.end()) {
+        const SDL_Surface* glyph = nullptr;
+        if (!file) {
+            if (overBudget()) return nullptr;
+            glyph = emojiSurface(picture);
+            if (!glyph) {
+                if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
+                failed_[picture] = true;
+                return nullptr;
+            }
+        }
+        auto make = [path = imageDir_ + "/" + picture, glyph, w, h, tint] {
+            if (!glyph) return decodePicture(path, w, h, tint);
+            SDL_Surface* scaled = resample(glyph, w, h);
+            tintSurface(scaled, tint);
+            return scaled;
+        };
+        if (budgetMs_ <= 0) return keepPicture(key, picture, make());
+        d = decoding_.emplace(key, std::async(std::launch::async, make)).first;
+    }
+    if (d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        pending_ = true;
+        return nullptr;
+    }
+    SDL_Surface* made = d->second.get();
+    decoding_.erase(d);
+    return keepPicture(key, picture, made);
+}
+
+const SdlCanvas::Entry* SdlCanvas::keepPicture(const std::string& key, const std::string& picture, SDL_Surface* made) {
+    if (!made) {
         if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
         failed_[picture] = true;
         return nullptr;
     }
-    SDL_Surface* scaled = resample(base, w, h);
-    tintSurface(scaled, tint);
-    return keep(key, scaled);
+    return keep(key, made);
 }
 
 const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, int maxH, int px) {
@@ -657,18 +705,19 @@ void SdlCanvas::fillRect(int x, int y, int w, int h, Color c, float fade) {
     if (w <= 0 || h <= 0) return;
     uint8_t a = uint8_t(std::lround(float(c.a) * fade));
     if (a == 0) return;
+    note(PixelRect{x, y, w, h}, false);
+    if (measuring_) return;
     if (a < 255 && blendInto(x, y, w, h, c, a)) return;
     if (a == 255 && direct_) {
         // Straight into the target: the renderer's own fill goes through its command queue.
         SDL_Rect want{x, y, w, h}, clip{clipX_, clipY_, clipW_, clipH_}, area;
         if (!SDL_IntersectRect(&want, &clip, &area)) return;
-        SDL_RenderFlush(renderer_);
-        SDL_Rect before;
-        SDL_GetClipRect(direct_, &before);
-        SDL_SetClipRect(direct_, nullptr);
-        int failed = SDL_FillRect(direct_, &area, SDL_MapRGBA(direct_->format, c.r, c.g, c.b, 255));
-        SDL_SetClipRect(direct_, &before);
-        if (failed == 0) return;
+        SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+        if (direct_->format->BytesPerPixel == 4 && SDL_IntersectRect(&area, &bounds, &area)) {
+            SDL_RenderFlush(renderer_);
+            fillSurface(direct_, area, SDL_MapRGBA(direct_->format, c.r, c.g, c.b, 255));
+        }
+        if (direct_->format->BytesPerPixel == 4) return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
@@ -681,8 +730,27 @@ void SdlCanvas::copy(const Entry* e, const SDL_FRect& at, Color tint, float fade
     const uint8_t alpha = uint8_t(std::lround(float(tint.a) * std::clamp(fade, 0.f, 1.f)));
     // Unscaled, unturned, untinted copies into a software target: blended straight into its pixels.
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    if (direct_ && e->pixels && rotate == 0 && white && std::fabs(at.w - float(e->w)) < 0.01f &&
-        std::fabs(at.h - float(e->h)) < 0.01f && at.x == std::round(at.x) && at.y == std::round(at.y)) {
+    const bool straight = directBlends_ && e->pixels && rotate == 0 && white && std::fabs(at.w - float(e->w)) < 0.01f &&
+                          std::fabs(at.h - float(e->h)) < 0.01f && at.x == std::round(at.x) &&
+                          at.y == std::round(at.y);
+    if (straight) {
+        note(PixelRect{int(at.x), int(at.y), e->w, e->h}, false);
+    } else {
+        // SDL scales and turns copies itself, sampling from where the clip starts: such a copy
+        // is drawn again whole or not at all, so a partial redraw never shifts its pixels.
+        float x0 = at.x, y0 = at.y, x1 = at.x + at.w, y1 = at.y + at.h;
+        if (rotate != 0) {
+            // Turned about `about`: within the circle through its farthest corner.
+            float reach = 0;
+            for (float cx : {x0, x1})
+                for (float cy : {y0, y1}) reach = std::max(reach, std::hypot(cx - about.x, cy - about.y));
+            x0 = about.x - reach, x1 = about.x + reach, y0 = about.y - reach, y1 = about.y + reach;
+        }
+        const int ix = int(std::floor(x0)) - 2, iy = int(std::floor(y0)) - 2;
+        note(PixelRect{ix, iy, int(std::ceil(x1)) + 2 - ix, int(std::ceil(y1)) + 2 - iy}, true);
+    }
+    if (measuring_) return;
+    if (straight) {
         SDL_RenderFlush(renderer_);  // what the renderer has queued lies under this copy
         SDL_Rect clip{clipX_, clipY_, clipW_, clipH_};
         if (blendSurface(e->pixels, direct_, int(at.x), int(at.y), clip, alpha)) return;
@@ -782,56 +850,128 @@ void SdlCanvas::drawItem(const DrawItem& item) {
     }
 }
 
+void SdlCanvas::note(PixelRect r, bool whole) {
+    if (!noting_) return;
+    r = r.intersect(clip_);
+    if (r.empty()) return;
+    noting_->bounds = noting_->bounds.unite(r);
+    noting_->whole = noting_->whole || whole;
+}
+
+void SdlCanvas::setClip(const PixelRect& r) {
+    if (r == clip_) return;
+    clip_ = r;
+    SDL_Rect sr{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &sr);
+    clipX_ = r.x, clipY_ = r.y, clipW_ = r.w, clipH_ = r.h;
+}
+
+PixelRect SdlCanvas::itemClip(const DrawItem& item) const {
+    if (!item.clip) return canvas_;
+    const float s = map_.scale;
+    PixelRect r{int(std::floor(map_.offsetX + item.clip->x * s)), int(std::floor(map_.offsetY + item.clip->y * s)),
+                int(std::ceil(item.clip->w * s)), int(std::ceil(item.clip->h * s))};
+    if (item.clip->w <= 0 || item.clip->h <= 0) return {};
+    return r.intersect(canvas_);
+}
+
 void SdlCanvas::draw(const DrawList& list, int width, int height) {
-    ++frame_;
     drawStart_ = SDL_GetPerformanceCounter();
     pending_ = false;
     madeNow_ = 0;
     map_ = CanvasMapping::fit(width, height);
+    directBlends_ = blendTargetSuits(direct_);
+    clip_ = PixelRect{-1, -1, -1, -1};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Rect canvas{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
-                    int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
-    if (canvas.x > 0 || canvas.y > 0 || canvas.w < width || canvas.h < height) {
-        SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);  // the letterbox
-        SDL_RenderClear(renderer_);
+    canvas_ = PixelRect{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
+                        int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
+    std::vector<ItemArea> areas(list.items.size());
+    if (findChanges(list, width, height, areas)) {
+        for (const PixelRect& r : damage_.rects()) drawPass(list, r, areas, false);
+    } else {
+        // The textures' clock counts whole pictures: a part drawn again does not touch the
+        // textures of what stays on show, and they must not look unused.
+        ++frame_;
+        damage_.clear();
+        whole_ = true;
+        if (canvas_.x > 0 || canvas_.y > 0 || canvas_.w < width || canvas_.h < height) {
+            SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);  // the letterbox
+            SDL_RenderClear(renderer_);
+        }
+        drawPass(list, canvas_, areas, true);
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    shown_.items = list.items;
+    shownAreas_ = std::move(areas);
+    shownOn_ = direct_;
+    shownW_ = width, shownH_ = height;
+    // Only a whole picture on a kept surface can be drawn over in parts next time.
+    shownWhole_ = direct_ && !pending();
+    if (whole_) evict();
+}
+
+bool SdlCanvas::findChanges(const DrawList& list, int width, int height, std::vector<ItemArea>& areas) {
+    damage_.clear();
+    whole_ = false;
+    if (!changesOnly_ || !directBlends_ || !shownWhole_ || direct_ != shownOn_ || width != shownW_ ||
+        height != shownH_)
+        return false;
+    const size_t before = shown_.items.size(), now = list.items.size();
+    const ListChange change = compareLists(shown_, list);
+    for (size_t i = 0; i < change.sameBefore; ++i) areas[i] = shownAreas_[i];
+    for (size_t k = 0; k < change.sameAfter; ++k) areas[now - 1 - k] = shownAreas_[before - 1 - k];
+    for (size_t i = change.sameBefore; i + change.sameAfter < before; ++i) damage_.add(shownAreas_[i].bounds);
+    // Where the changed items draw now: drawn without drawing (their textures are made).
+    measuring_ = true;
+    for (size_t i = change.sameBefore; i + change.sameAfter < now; ++i) {
+        setClip(itemClip(list.items[i]));
+        noting_ = &areas[i];
+        if (!clip_.empty()) drawItem(list.items[i]);
+        damage_.add(areas[i].bounds);
+    }
+    noting_ = nullptr;
+    measuring_ = false;
+    // A copy SDL scales or turns is redrawn whole wherever the damage touches it.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ItemArea& a : areas)
+            if (a.whole && damage_.overlaps(a.bounds) && !damage_.covers(a.bounds)) {
+                damage_.add(a.bounds);
+                grew = true;
+            }
+    }
+    // Past half the canvas, drawing it all costs no more.
+    return damage_.area() * 2 <= canvas_.area();
+}
+
+void SdlCanvas::drawPass(const DrawList& list, const PixelRect& region, std::vector<ItemArea>& areas, bool noting) {
     // A screen's own opaque background spares painting the canvas white first.
     const DrawItem* first = list.items.empty() ? nullptr : &list.items.front();
     bool covered = first && first->kind == DrawItem::Kind::Shape && first->color.a == 255 && first->fade >= 1 &&
                    first->rotate == 0 && first->radius < 0.5f && first->rect.x <= 0 && first->rect.y <= 0 &&
                    first->rect.x + first->rect.w >= kCanvasWidth && first->rect.y + first->rect.h >= kCanvasHeight;
     if (!covered) {
-        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-        SDL_RenderFillRect(renderer_, &canvas);
-    }
-    std::optional<Rect> clipNow;
-    auto setClip = [&](const SDL_Rect& r) {
-        SDL_RenderSetClipRect(renderer_, &r);
-        clipX_ = r.x, clipY_ = r.y, clipW_ = r.w, clipH_ = r.h;
-    };
-    setClip(canvas);
-    for (const DrawItem& item : list.items) {
-        if (item.clip.has_value() != clipNow.has_value() ||
-            (item.clip && (item.clip->x != clipNow->x || item.clip->y != clipNow->y || item.clip->w != clipNow->w ||
-                           item.clip->h != clipNow->h))) {
-            clipNow = item.clip;
-            if (clipNow) {
-                float s = map_.scale;
-                SDL_Rect r{int(std::floor(map_.offsetX + clipNow->x * s)), int(std::floor(map_.offsetY + clipNow->y * s)),
-                           int(std::ceil(clipNow->w * s)), int(std::ceil(clipNow->h * s))};
-                SDL_Rect both;
-                if (!SDL_IntersectRect(&r, &canvas, &both)) both = SDL_Rect{0, 0, 0, 0};
-                setClip(both);
-            } else {
-                setClip(canvas);
-            }
+        if (directBlends_) {
+            SDL_RenderFlush(renderer_);
+            SDL_Rect bounds{0, 0, direct_->w, direct_->h}, want{region.x, region.y, region.w, region.h}, area;
+            if (SDL_IntersectRect(&want, &bounds, &area))
+                fillSurface(direct_, area, SDL_MapRGBA(direct_->format, 255, 255, 255, 255));
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+            SDL_Rect r{region.x, region.y, region.w, region.h};
+            SDL_RenderFillRect(renderer_, &r);
         }
-        if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0)) continue;
-        drawItem(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    evict();
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        if (!noting && !areas[i].bounds.overlaps(region)) continue;
+        PixelRect clip = itemClip(list.items[i]).intersect(region);
+        if (clip.empty()) continue;
+        setClip(clip);
+        noting_ = noting ? &areas[i] : nullptr;
+        drawItem(list.items[i]);
+    }
+    noting_ = nullptr;
 }
 
 void SdlCanvas::evict() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
 struct SDL_Renderer;
@@ -59,6 +60,15 @@ public:
     void setMakeBudget(double ms) { budgetMs_ = ms; }
     bool pending() const { return pending_ || !decoding_.empty(); }
 
+    // On a software target the canvas keeps what it drew and, when the last picture came
+    // out whole on the same surface, draws again only the parts the new list changes (on
+    // by default). changed() says which: empty after a whole picture.
+    void setDrawChangesOnly(bool on) { changesOnly_ = on; }
+    const std::vector<PixelRect>& changed() const { return damage_.rects(); }
+    bool drewWhole() const { return whole_; }
+    // What the target shows was lost or changed by someone else: the next picture is whole.
+    void invalidate() { shownWhole_ = false; }
+
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
 
@@ -74,6 +84,7 @@ private:
     };
     const Entry* shapeTexture(int w, int h, float radius, float border, Color fill, Color line, int corner);
     const Entry* pictureTexture(const std::string& picture, int w, int h, Color tint);
+    const Entry* keepPicture(const std::string& key, const std::string& picture, SDL_Surface* made);
     const Entry* textTexture(const DrawItem& item, int maxW, int maxH, int px);
     const Entry* keep(const std::string& key, SDL_Surface* surface, float caretX = 0, float caretH = 0);
     SDL_Surface* emojiSurface(const std::string& emoji);
@@ -85,6 +96,16 @@ private:
     void copy(const Entry* e, const SDL_FRect& at, Color tint, float fade, float rotate, SDL_FPoint about);
     SDL_Texture* textureOf(const Entry* e);
     static void release(Entry& e);
+    // Where an item drew, and whether SDL scaled or turned a copy of it (see copy()).
+    struct ItemArea {
+        PixelRect bounds;
+        bool whole = false;
+    };
+    bool findChanges(const DrawList& list, int width, int height, std::vector<ItemArea>& areas);
+    void drawPass(const DrawList& list, const PixelRect& region, std::vector<ItemArea>& areas, bool noting);
+    PixelRect itemClip(const DrawItem& item) const;
+    void setClip(const PixelRect& r);
+    void note(PixelRect r, bool whole);
     bool overBudget();
     void evict();
 
@@ -95,6 +116,17 @@ private:
     CanvasMapping map_;
     SDL_Surface* direct_ = nullptr;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // the renderer's clip rectangle now
+    PixelRect clip_, canvas_;
+    bool directBlends_ = false;  // direct_ takes blendSurface
+    // The last picture: its list, where each item drew, and on what.
+    DrawList shown_;
+    std::vector<ItemArea> shownAreas_;
+    const SDL_Surface* shownOn_ = nullptr;
+    int shownW_ = 0, shownH_ = 0;
+    bool shownWhole_ = false, changesOnly_ = true, whole_ = true;
+    Damage damage_;
+    ItemArea* noting_ = nullptr;  // where the item being drawn notes its area
+    bool measuring_ = false;      // note areas, draw nothing
     uint64_t frame_ = 0, made_ = 0;
     size_t keptBytes_ = 0;  // pixels held by the cache
     double budgetMs_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
@@ -24,6 +25,18 @@ void prepareClips(Screen& screen, MixerAudio& audio) {
     screen.root().forEach([&](Node& n) {
         if (n.sound && !n.sound->clip.empty()) audio.prepare(n.sound->clip);
     });
+}
+
+// A software picture drawn in parts goes to the screen in those parts only; the window
+// surface keeps the rest of the last picture.
+void presentPicture(SDL_Window* window, SDL_Renderer* renderer, const SdlCanvas& canvas, bool inSoftware) {
+    if (inSoftware && !canvas.drewWhole() && !canvas.changed().empty()) {
+        SDL_RenderFlush(renderer);
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : canvas.changed()) rects.push_back({r.x, r.y, r.w, r.h});
+        if (SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) == 0) return;
+    }
+    SDL_RenderPresent(renderer);
 }
 
 bool saveWindow(SDL_Renderer* renderer, int w, int h, const std::string& file, Log& log) {
@@ -192,8 +205,10 @@ int runWindow(Engine& engine, const WindowOptions& options) {
                 if (e.type == SDL_QUIT) quit = true;
                 // The shown picture may be gone or the wrong size: the next frame draws.
                 if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED &&
-                    e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE)
+                    e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
                     gate.invalidate();
+                    canvas.invalidate();
+                }
                 InputEvent event;
                 if (input.translate(e, event)) engine.input().queue(std::move(event));
             }
@@ -254,7 +269,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             }
             held = 0;
             if (shot && !saveWindow(renderer, outW, outH, options.shot, log)) result = 1;
-            SDL_RenderPresent(renderer);
+            presentPicture(window, renderer, canvas, inSoftware);
             ++drawn;
             if (firstFrame) {
                 firstFrame = false;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -47,11 +49,13 @@ inline __m128i alphaLanes(__m128i px16) {
 
 }  // namespace
 
+bool blendTargetSuits(const SDL_Surface* dst) {
+    return dst && dst->format->BytesPerPixel == 4 && (dst->format->Amask == 0xFF000000u || dst->format->Amask == 0) &&
+           dst->format->Rmask == 0x00FF0000u && dst->format->Bmask == 0x000000FFu;
+}
+
 bool blendSurface(SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect& clip, uint8_t fade) {
-    if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->BytesPerPixel != 4 ||
-        (dst->format->Amask != 0xFF000000u && dst->format->Amask != 0))
-        return false;
-    if (dst->format->Rmask != 0x00FF0000u || dst->format->Bmask != 0x000000FFu) return false;
+    if (!src || src->format->format != SDL_PIXELFORMAT_ARGB8888 || !blendTargetSuits(dst)) return false;
     SDL_Rect want{x, y, src->w, src->h}, bounds{0, 0, dst->w, dst->h}, area;
     if (!SDL_IntersectRect(&want, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
     if (fade == 0) return true;
@@ -89,6 +93,16 @@ bool blendSurface(SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Re
     }
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
     return true;
+}
+
+void fillSurface(SDL_Surface* dst, const SDL_Rect& area, uint32_t pixel) {
+    if (area.w <= 0 || area.h <= 0) return;
+    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
+    for (int row = 0; row < area.h; ++row) {
+        uint32_t* d = (uint32_t*)((uint8_t*)dst->pixels + (area.y + row) * dst->pitch) + area.x;
+        std::fill_n(d, area.w, pixel);
+    }
+    if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
 }
 
 }  // namespace engine
