@@ -1,7 +1,8 @@
 // Frame cost of the window front end at 1280 x 800 with the software renderer: for every
-// built screen, a steady frame (engine update plus render) and the first frames after
-// switching to it, and the cost of starting up to the first drawn frame. A summary of the
-// worst screens follows the table.
+// built screen, a steady frame (engine update plus render, drawing only what changed, as
+// the window does), the same with the whole picture drawn every frame, and the first
+// frames after switching to it; then the cost of starting up to the first drawn frame. A
+// summary of the worst screens follows the table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,9 +50,6 @@ double p95(std::vector<double> v) {
     return v[std::min(v.size() - 1, v.size() * 95 / 100)];
 }
 
-// The window spends at most this much of a frame making new textures; the rest follow.
-constexpr double kWindowMakeBudgetMs = 8;
-
 // One program and one renderer for the whole run, as in the window.
 struct Bench {
     std::unique_ptr<app::Program> program = makeProgram();
@@ -66,12 +64,14 @@ struct Bench {
     }
     engine::Engine& e() { return program->engine(); }
     double lastUpdate = 0;  // ms of the last frame's engine update
+    bool budgeted = false;  // the renderer makes new textures within the window's budget
     // Update plus render of one frame, in ms.
     double frame(double dt = 1.0 / 60) {
         std::string error;
         auto t0 = Clock::now();
         e().frame(dt);
         lastUpdate = msSince(t0);
+        if (budgeted) renderer->canvas()->setMakeBudget(engine::SdlCanvas::frameMakeBudget(lastUpdate));
         renderer->render(e(), error);
         return msSince(t0);
     }
@@ -99,7 +99,7 @@ std::vector<std::string> builtScreens() {
 }
 
 struct Figures {
-    double steadyMedian = 0, steadyP95 = 0, first = 0, firstUpdate = 0, firstSecondWorst = 0, back = 0;
+    double steadyMedian = 0, steadyP95 = 0, wholeMedian = 0, wholeP95 = 0, first = 0, firstUpdate = 0, firstSecondWorst = 0, back = 0;
     int firstWhole = 0;  // frames until the new screen's picture is complete
 };
 std::map<std::string, Figures> results;
@@ -114,11 +114,11 @@ void BM_Screen(benchmark::State& state, std::string name) {
     Bench& b = bench();
     if (!b.program || !b.renderer) return state.SkipWithError("no program");
     Figures f;
-    std::vector<double> steady, update;
+    std::vector<double> steady, update, whole;
     for (auto _ : state) {
         // A fresh renderer: nothing of this screen is made yet.
         b.renderer = std::make_unique<engine::OffscreenRenderer>(b.e().log(), app::designsDir(b.e().settings()));
-        b.renderer->canvas()->setMakeBudget(kWindowMakeBudgetMs);
+        b.budgeted = true;
         b.openNow(homeScreen());
         for (int i = 0; i < 10; ++i) b.frame();
         b.e().open(name);
@@ -134,6 +134,9 @@ void BM_Screen(benchmark::State& state, std::string name) {
             steady.push_back(b.frame());
             update.push_back(b.lastUpdate);
         }
+        b.renderer->canvas()->setDrawChangesOnly(false);
+        for (int i = 0; i < 120; ++i) whole.push_back(b.frame());
+        b.renderer->canvas()->setDrawChangesOnly(true);
         b.e().open(homeScreen());
         for (int i = 0; i < 30 * 60; ++i) b.frame();
         b.e().open(name);
@@ -141,9 +144,13 @@ void BM_Screen(benchmark::State& state, std::string name) {
     }
     f.steadyMedian = median(steady);
     f.steadyP95 = p95(steady);
+    f.wholeMedian = median(whole);
+    f.wholeP95 = p95(whole);
     results[name] = f;
     state.counters["steady_median_ms"] = f.steadyMedian;
     state.counters["steady_p95_ms"] = f.steadyP95;
+    state.counters["whole_median_ms"] = f.wholeMedian;
+    state.counters["whole_p95_ms"] = f.wholeP95;
     state.counters["update_median_ms"] = median(update);
     state.counters["first_ms"] = f.first;
     state.counters["first_update_ms"] = f.firstUpdate;
@@ -175,22 +182,19 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void printWorst() {
     if (results.empty()) return;
-    auto worst = [](double Figures::*field) {
+    auto worst = [](const char* what, double Figures::*field) {
         auto it = std::max_element(results.begin(), results.end(),
                                    [&](const auto& a, const auto& b) { return a.second.*field < b.second.*field; });
-        std::printf("  %-22s %7.2f ms  (%s)\n", "", it->second.*field, it->first.c_str());
+        std::printf("  %-24s %7.2f ms  (%s)\n", what, it->second.*field, it->first.c_str());
     };
     std::printf("\nworst of %zu screens:\n", results.size());
-    std::printf("  steady median:");
-    worst(&Figures::steadyMedian);
-    std::printf("  steady p95:");
-    worst(&Figures::steadyP95);
-    std::printf("  first frame:");
-    worst(&Figures::first);
-    std::printf("  first second, worst:");
-    worst(&Figures::firstSecondWorst);
-    std::printf("  coming back:");
-    worst(&Figures::back);
+    worst("steady median:", &Figures::steadyMedian);
+    worst("steady p95:", &Figures::steadyP95);
+    worst("whole picture, median:", &Figures::wholeMedian);
+    worst("whole picture, p95:", &Figures::wholeP95);
+    worst("first frame:", &Figures::first);
+    worst("first second, worst:", &Figures::firstSecondWorst);
+    worst("coming back:", &Figures::back);
 }
 
 }  // namespace

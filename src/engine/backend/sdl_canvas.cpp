@@ -12,7 +12,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#endif
+
+#include "engine/backend/picture_size.h"
 #include "engine/backend/surface_blend.h"
 #include "engine/log.h"
 
@@ -230,6 +237,9 @@ TTF_Font* Fonts::at(bool boldFace, int size) {
     auto it = faces.find(size);
     if (it != faces.end()) return it->second;
     TTF_Font* f = TTF_OpenFont((boldFace ? boldFile : regularFile).c_str(), size);
+    // Light hinting (vertical only) loads a face's glyphs at a new size in half the time of
+    // the font's own instructions, which a new screen's first frame otherwise waits for.
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (!f) {
         // The shared face, resized: slower, but the text still shows.
         f = boldFace ? bold : regular;
@@ -416,11 +426,17 @@ void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
     auto it = aspect_.find(picture);
     if (it == aspect_.end()) {
         float a = 0;
-        if (safeRelative(picture))
-            if (SDL_Surface* s = IMG_Load((imageDir_ + "/" + picture).c_str())) {
-                a = s->h > 0 ? float(s->w) / float(s->h) : 0;
-                SDL_FreeSurface(s);
-            }
+        if (safeRelative(picture)) {
+            // The header says it without drawing the picture (an SVG drawn here took most of
+            // a first frame); decoding is the fallback.
+            const std::string path = imageDir_ + "/" + picture;
+            a = pictureAspectFromHeader(path);
+            if (a <= 0)
+                if (SDL_Surface* s = IMG_Load(path.c_str())) {
+                    a = s->h > 0 ? float(s->w) / float(s->h) : 0;
+                    SDL_FreeSurface(s);
+                }
+        }
         it = aspect_.emplace(picture, a).first;
     }
     float a = it->second;
@@ -430,6 +446,17 @@ void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
 }
 
 namespace {
+
+// Lowers the calling worker thread below the frame loop (ten steps nicer, about a tenth of
+// a contended core): on a single core the frame is drawn first.
+void backgroundThread() {
+#if defined(__linux__)
+    const pid_t self = gettid();
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, id_t(self));
+    if (errno == 0) setpriority(PRIO_PROCESS, id_t(self), std::min(19, now + 10));
+#endif
+}
 
 // A picture file at a size and tint, or nullptr. Touches no shared state, so it runs on a worker.
 SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint) {
@@ -479,7 +506,9 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         const SDL_Surface* glyph = nullptr;
         if (!file) {
             if (overBudget()) return nullptr;
+            const bool fresh = !emoji_.count(picture);
             glyph = emojiSurface(picture);
+            if (fresh) ++madeNow_;  // rendering a glyph is this frame's work too
             if (!glyph) {
                 if (!failed_[picture]) log_.line("cannot draw picture '" + picture + "'");
                 failed_[picture] = true;
@@ -487,6 +516,7 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
             }
         }
         auto make = [path = imageDir_ + "/" + picture, glyph, w, h, tint] {
+            backgroundThread();
             if (!glyph) return decodePicture(path, w, h, tint);
             SDL_Surface* scaled = resample(glyph, w, h);
             tintSurface(scaled, tint);

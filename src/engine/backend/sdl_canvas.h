@@ -58,6 +58,9 @@ public:
     // limit); what is left is made in the frames after, and picture files then decode on a
     // worker. pending() says the last frame left something out.
     void setMakeBudget(double ms) { budgetMs_ = ms; }
+    // The window's budget for a frame whose update took `updateMs`: what is left of 8 ms,
+    // at least 2, so a new screen comes together within a 60 Hz frame and soon after.
+    static double frameMakeBudget(double updateMs) { return updateMs < 6 ? 8 - updateMs : 2; }
     bool pending() const { return pending_ || !decoding_.empty(); }
 
     // On a software target the canvas keeps what it drew and, when the last picture came

@@ -173,7 +173,6 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         SdlCanvas canvas(renderer, log, options.imageDir);
         // A new screen's texts, shapes and pictures are made over a few frames, so the loop
         // never stalls; the old picture stays on show until the new one is whole.
-        constexpr double kMakeBudgetMs = 8;
         constexpr int kMostHeldFrames = 30;
         int held = 0;
         DrawList list;
@@ -217,7 +216,9 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = options.frameTime > 0 ? options.frameTime : std::clamp(double(now - last) * tick, 0.0, 0.1);
             last = now;
+            const double updateStarted = secondsSince(opened);
             engine.frame(firstFrame && options.frameTime <= 0 ? 0 : dt);
+            const double updateMs = (secondsSince(opened) - updateStarted) * 1000;
 
             if (Screen* s = engine.screen(); s && s != prepared && options.audio) {
                 prepared = s;
@@ -260,7 +261,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             // Asking for the output size made the software renderer take the window's
             // current surface (it changes when the window is resized).
             canvas.drawInto(inSoftware ? SDL_GetWindowSurface(window) : nullptr);
-            canvas.setMakeBudget(shot ? 0 : kMakeBudgetMs);
+            canvas.setMakeBudget(shot ? 0 : SdlCanvas::frameMakeBudget(updateMs));
             canvas.draw(list, outW, outH);
             if (canvas.pending() && !shot && ++held < kMostHeldFrames) {
                 double wait = pacer.afterSkip(began, secondsSince(opened));
