@@ -2,6 +2,7 @@
 // as FunctionsClass does them, on a typical learner part-way through.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,26 @@ void ParseInMemory(benchmark::State& state) {
 }
 BENCHMARK(ParseInMemory)->Arg(0)->Arg(1)->ArgName("reuse")->Unit(benchmark::kMicrosecond);
 
+// The platform's formatter on the same file in the same run, for comparison, when the
+// Mono cross-check tool was built beside us.
+void timeMono() {
+#if defined(MARVINDO_MONO_TOOL)
+    const std::string file = std::string(MARVINDO_FIXTURES_DIR) + "/learner-files/b_learner.dat";
+    const std::string command = std::string("'") + MARVINDO_MONO + "' '" + MARVINDO_MONO_TOOL + "' time '" + file + "'";
+    std::fflush(stdout);
+    if (std::system(command.c_str()) != 0) std::printf("the Mono timing did not run: %s\n", command.c_str());
+#else
+    std::printf("Mono figures: not built (mcs and mono are needed)\n");
+#endif
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    timeMono();
+    return 0;
+}

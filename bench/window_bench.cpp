@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
@@ -129,6 +130,12 @@ void BM_Screen(benchmark::State& state, std::string name) {
         for (int i = 0; i < 60; ++i) {
             if (b.renderer->canvas()->pending()) ++f.firstWhole;
             f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
+        }
+        // The window sleeps between frames, and picture workers finish then; a bench pinned
+        // to one core never sleeps, so it waits for them here, as a child's second would.
+        for (int waited = 0; waited < 2000 && b.renderer->canvas()->pending(); ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            b.frame();
         }
         for (int i = 0; i < 120; ++i) {
             steady.push_back(b.frame());

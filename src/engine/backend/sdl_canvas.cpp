@@ -932,6 +932,7 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
         drawPass(list, canvas_, areas, true);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    collectFinished();
     shown_.items = list.items;
     shownAreas_ = std::move(areas);
     shownOn_ = direct_;
@@ -1002,6 +1003,19 @@ void SdlCanvas::drawPass(const DrawList& list, const PixelRect& region, std::vec
         drawItem(list.items[i]);
     }
     noting_ = nullptr;
+}
+
+void SdlCanvas::collectFinished() {
+    // Pictures a worker finished go to the cache even when this frame no longer asked for
+    // them (a size that has changed since), so nothing stays pending for good.
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        if (SDL_Surface* made = it->second.get()) keep(it->first, made);
+        it = decoding_.erase(it);
+    }
 }
 
 void SdlCanvas::evict() {

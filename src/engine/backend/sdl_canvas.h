@@ -110,6 +110,7 @@ private:
     void setClip(const PixelRect& r);
     void note(PixelRect r, bool whole);
     bool overBudget();
+    void collectFinished();
     void evict();
 
     SDL_Renderer* renderer_;
