@@ -12,14 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 #include "engine/backend/picture_size.h"
+#include "engine/backend/raster.h"
 #include "engine/backend/surface_blend.h"
 #include "engine/log.h"
 
@@ -33,11 +28,6 @@ const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 const char* const kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr int kEmojiStrike = 109;  // the colour emoji font's one bitmap size
-// Textures unused for this many whole pictures are dropped once the cache holds more than
-// kKeepBytes; unused for kForgetFrames, always. Screens a child moves between keep theirs.
-constexpr uint64_t kKeepFrames = 600;
-constexpr uint64_t kForgetFrames = 60 * 60 * 5;
-constexpr size_t kKeepBytes = size_t(96) << 20;
 
 template <size_t N>
 TTF_Font* openFirst(const char* const (&paths)[N], Log& log, std::string& opened) {
@@ -98,96 +88,6 @@ std::vector<Run> splitRuns(const std::string& text, const Fonts& f) {
         runs.back().text.append(text, start, i - start);
     }
     return runs;
-}
-
-// A clear ARGB surface (SDL clears the pixels it allocates).
-SDL_Surface* newSurface(int w, int h) {
-    return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
-}
-
-// Resamples an ARGB surface in premultiplied space (no dark fringes): an area average
-// when shrinking, bilinear when growing. Touches no shared state (pictures resample on
-// workers).
-SDL_Surface* resample(const SDL_Surface* src, int w, int h) {
-    SDL_Surface* dst = newSurface(w, h);
-    if (!dst) return nullptr;
-    const int sw = src->w, sh = src->h;
-    // The source once in premultiplied floats: alpha 0..1, colours times alpha.
-    std::vector<float> pm(size_t(sw) * size_t(sh) * 4);
-    for (int y = 0; y < sh; ++y) {
-        const uint32_t* row = (const uint32_t*)((const uint8_t*)src->pixels + y * src->pitch);
-        float* out = &pm[size_t(y) * size_t(sw) * 4];
-        for (int x = 0; x < sw; ++x) {
-            uint32_t p = row[x];
-            float a = float(p >> 24) / 255.f;
-            out[4 * x] = a;
-            out[4 * x + 1] = float((p >> 16) & 255) * a;
-            out[4 * x + 2] = float((p >> 8) & 255) * a;
-            out[4 * x + 3] = float(p & 255) * a;
-        }
-    }
-    auto at = [&](int x, int y) { return &pm[(size_t(y) * size_t(sw) + size_t(x)) * 4]; };
-    auto store = [](uint32_t* px, const float sum[4], float n) {
-        if (n <= 0 || sum[0] <= 0) return;
-        auto chan = [&](float v) { return uint32_t(std::clamp(v / sum[0], 0.f, 255.f)); };
-        *px = (uint32_t(std::lround(sum[0] / n * 255)) << 24) | (chan(sum[1]) << 16) | (chan(sum[2]) << 8) | chan(sum[3]);
-    };
-    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
-    if (fx > 1 || fy > 1) {
-        std::vector<int> xs(size_t(w) + 1), ys(size_t(h) + 1);
-        for (int x = 0; x < w; ++x) xs[size_t(x)] = std::min(sw - 1, int(float(x) * fx));
-        for (int y = 0; y < h; ++y) ys[size_t(y)] = std::min(sh - 1, int(float(y) * fy));
-        auto end = [](int start, float edge, int size) { return std::min(size, std::max(start + 1, int(edge))); };
-        for (int y = 0; y < h; ++y) {
-            uint32_t* row = (uint32_t*)((uint8_t*)dst->pixels + y * dst->pitch);
-            const int y0 = ys[size_t(y)], y1 = end(y0, float(y + 1) * fy, sh);
-            for (int x = 0; x < w; ++x) {
-                const int x0 = xs[size_t(x)], x1 = end(x0, float(x + 1) * fx, sw);
-                float sum[4] = {0, 0, 0, 0};
-                for (int yy = y0; yy < y1; ++yy) {
-                    const float* p = at(x0, yy);
-                    for (int xx = x0; xx < x1; ++xx, p += 4)
-                        for (int k = 0; k < 4; ++k) sum[k] += p[k];
-                }
-                store(&row[x], sum, float((y1 - y0) * (x1 - x0)));
-            }
-        }
-        return dst;
-    }
-    struct Tap {
-        int i0, i1;
-        float u;
-    };
-    auto taps = [](int n, int size, float f) {
-        std::vector<Tap> t(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            float c = (float(i) + 0.5f) * f - 0.5f;
-            int base = int(std::floor(c));
-            t[size_t(i)] = {std::clamp(base, 0, size - 1), std::clamp(base + 1, 0, size - 1), c - float(base)};
-        }
-        return t;
-    };
-    const std::vector<Tap> tx = taps(w, sw, fx), ty = taps(h, sh, fy);
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = (uint32_t*)((uint8_t*)dst->pixels + y * dst->pitch);
-        const Tap& v = ty[size_t(y)];
-        for (int x = 0; x < w; ++x) {
-            const Tap& u = tx[size_t(x)];
-            const float w00 = (1 - u.u) * (1 - v.u), w10 = u.u * (1 - v.u), w01 = (1 - u.u) * v.u, w11 = u.u * v.u;
-            const float *p00 = at(u.i0, v.i0), *p10 = at(u.i1, v.i0), *p01 = at(u.i0, v.i1), *p11 = at(u.i1, v.i1);
-            float sum[4];
-            for (int k = 0; k < 4; ++k) sum[k] = p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11;
-            store(&row[x], sum, 1);
-        }
-    }
-    return dst;
-}
-
-// Signed distance from p to a rounded rectangle of size (w, h) at the origin.
-float roundedDistance(float x, float y, float w, float h, float r) {
-    float qx = std::fabs(x - w / 2) - (w / 2 - r), qy = std::fabs(y - h / 2) - (h / 2 - r);
-    float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
 bool isImageFile(const std::string& picture) {
@@ -308,73 +208,6 @@ std::string colourKey(Color c) {
     return text;
 }
 
-// Part (x0, y0, cw, ch) of a rounded rectangle of size w x h with a border, border over fill,
-// edges smoothed by coverage.
-SDL_Surface* rasterShape(int w, int h, float r, float b, Color fill, Color border, int x0, int y0, int cw, int ch) {
-    SDL_Surface* s = newSurface(cw, ch);
-    if (!s) return nullptr;
-    r = std::clamp(r, 0.f, float(std::min(w, h)) / 2);
-    const float inR = std::max(0.f, r - b);
-    auto pixelAt = [&](float cx, float cy) -> uint32_t {
-        float outer = std::clamp(0.5f - roundedDistance(cx, cy, float(w), float(h), r), 0.f, 1.f);
-        if (outer <= 0) return 0;
-        float inner = b <= 0 ? outer
-                             : std::clamp(0.5f - roundedDistance(cx - b, cy - b, float(w) - 2 * b, float(h) - 2 * b, inR),
-                                          0.f, 1.f);
-        inner = std::min(inner, outer);
-        float af = float(fill.a) / 255 * inner, ab = float(border.a) / 255 * (outer - inner);
-        float a = af + ab;
-        if (a <= 0) return 0;
-        auto chan = [&](uint8_t f, uint8_t g) { return uint32_t(std::lround((float(f) * af + float(g) * ab) / a)); };
-        return (uint32_t(std::lround(a * 255)) << 24) | (chan(fill.r, border.r) << 16) | (chan(fill.g, border.g) << 8) |
-               chan(fill.b, border.b);
-    };
-    // Pixels this far inside the left and right edges (or the top and bottom ones) are clear
-    // of the corners: along such a span the shape does not change, so a row's middle is one
-    // pixel repeated, and the rows between the top and bottom bands are all the same row.
-    const float deep = std::max(r, b) + 1;
-    auto middle = [&](int i, int size) {
-        float c = float(i) + 0.5f;
-        return c >= deep && c <= float(size) - deep;
-    };
-    const uint32_t* sameRow = nullptr;
-    for (int y = 0; y < ch; ++y) {
-        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
-        const bool middleRow = middle(y + y0, h);
-        if (middleRow && sameRow) {
-            std::copy(sameRow, sameRow + cw, row);
-            continue;
-        }
-        const float cy = float(y + y0) + 0.5f;
-        bool haveMiddle = false;
-        uint32_t middlePixel = 0;
-        for (int x = 0; x < cw; ++x) {
-            if (middle(x + x0, w)) {
-                if (!haveMiddle) middlePixel = pixelAt(float(x + x0) + 0.5f, cy), haveMiddle = true;
-                row[x] = middlePixel;
-            } else {
-                row[x] = pixelAt(float(x + x0) + 0.5f, cy);
-            }
-        }
-        if (middleRow) sameRow = row;
-    }
-    return s;
-}
-
-// Multiplies the pixels by a colour (its alpha too), so a steady tint costs nothing per frame.
-void tintSurface(SDL_Surface* s, Color c) {
-    if (!s || c == Color{255, 255, 255, 255}) return;
-    for (int y = 0; y < s->h; ++y) {
-        uint32_t* row = (uint32_t*)((uint8_t*)s->pixels + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            uint32_t p = row[x];
-            auto mul = [](uint32_t v, uint8_t k) { return (v * k + 127) / 255; };
-            row[x] = (mul(p >> 24, c.a) << 24) | (mul((p >> 16) & 255, c.r) << 16) | (mul((p >> 8) & 255, c.g) << 8) |
-                     mul(p & 255, c.b);
-        }
-    }
-}
-
 }  // namespace
 
 const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, float border, Color fill, Color line,
@@ -444,34 +277,6 @@ void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
     if (float(w) / float(h) > a) w = std::max(1, int(std::lround(float(h) * a)));
     else h = std::max(1, int(std::lround(float(w) / a)));
 }
-
-namespace {
-
-// Lowers the calling worker thread below the frame loop (ten steps nicer, about a tenth of
-// a contended core): on a single core the frame is drawn first.
-void backgroundThread() {
-#if defined(__linux__)
-    const pid_t self = gettid();
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, id_t(self));
-    if (errno == 0) setpriority(PRIO_PROCESS, id_t(self), std::min(19, now + 10));
-#endif
-}
-
-// A picture file at a size and tint, or nullptr. Touches no shared state, so it runs on a worker.
-SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* base = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!base) return nullptr;
-    SDL_Surface* scaled = base->w == w && base->h == h ? base : resample(base, w, h);
-    if (scaled != base) SDL_FreeSurface(base);
-    tintSurface(scaled, tint);
-    return scaled;
-}
-
-}  // namespace
 
 bool SdlCanvas::overBudget() {
     // Every frame makes at least one new texture, so a screen always comes together.
@@ -877,170 +682,6 @@ void SdlCanvas::drawItem(const DrawItem& item) {
             }
             return;
         }
-    }
-}
-
-void SdlCanvas::note(PixelRect r, bool whole) {
-    if (!noting_) return;
-    r = r.intersect(clip_);
-    if (r.empty()) return;
-    noting_->bounds = noting_->bounds.unite(r);
-    noting_->whole = noting_->whole || whole;
-}
-
-void SdlCanvas::setClip(const PixelRect& r) {
-    if (r == clip_) return;
-    clip_ = r;
-    SDL_Rect sr{r.x, r.y, r.w, r.h};
-    SDL_RenderSetClipRect(renderer_, &sr);
-    clipX_ = r.x, clipY_ = r.y, clipW_ = r.w, clipH_ = r.h;
-}
-
-PixelRect SdlCanvas::itemClip(const DrawItem& item) const {
-    if (!item.clip) return canvas_;
-    const float s = map_.scale;
-    PixelRect r{int(std::floor(map_.offsetX + item.clip->x * s)), int(std::floor(map_.offsetY + item.clip->y * s)),
-                int(std::ceil(item.clip->w * s)), int(std::ceil(item.clip->h * s))};
-    if (item.clip->w <= 0 || item.clip->h <= 0) return {};
-    return r.intersect(canvas_);
-}
-
-void SdlCanvas::draw(const DrawList& list, int width, int height) {
-    drawStart_ = SDL_GetPerformanceCounter();
-    pending_ = false;
-    madeNow_ = 0;
-    map_ = CanvasMapping::fit(width, height);
-    directBlends_ = blendTargetSuits(direct_);
-    clip_ = PixelRect{-1, -1, -1, -1};
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    canvas_ = PixelRect{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
-                        int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
-    std::vector<ItemArea> areas(list.items.size());
-    if (findChanges(list, width, height, areas)) {
-        for (const PixelRect& r : damage_.rects()) drawPass(list, r, areas, false);
-    } else {
-        // The textures' clock counts whole pictures: a part drawn again does not touch the
-        // textures of what stays on show, and they must not look unused.
-        ++frame_;
-        damage_.clear();
-        whole_ = true;
-        if (canvas_.x > 0 || canvas_.y > 0 || canvas_.w < width || canvas_.h < height) {
-            SDL_SetRenderDrawColor(renderer_, 16, 24, 48, 255);  // the letterbox
-            SDL_RenderClear(renderer_);
-        }
-        drawPass(list, canvas_, areas, true);
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    collectFinished();
-    shown_.items = list.items;
-    shownAreas_ = std::move(areas);
-    shownOn_ = direct_;
-    shownW_ = width, shownH_ = height;
-    // Only a whole picture on a kept surface can be drawn over in parts next time.
-    shownWhole_ = direct_ && !pending();
-    if (whole_) evict();
-}
-
-bool SdlCanvas::findChanges(const DrawList& list, int width, int height, std::vector<ItemArea>& areas) {
-    damage_.clear();
-    whole_ = false;
-    if (!changesOnly_ || !directBlends_ || !shownWhole_ || direct_ != shownOn_ || width != shownW_ ||
-        height != shownH_)
-        return false;
-    const size_t before = shown_.items.size(), now = list.items.size();
-    const ListChange change = compareLists(shown_, list);
-    for (size_t i = 0; i < change.sameBefore; ++i) areas[i] = shownAreas_[i];
-    for (size_t k = 0; k < change.sameAfter; ++k) areas[now - 1 - k] = shownAreas_[before - 1 - k];
-    for (size_t i = change.sameBefore; i + change.sameAfter < before; ++i) damage_.add(shownAreas_[i].bounds);
-    // Where the changed items draw now: drawn without drawing (their textures are made).
-    measuring_ = true;
-    for (size_t i = change.sameBefore; i + change.sameAfter < now; ++i) {
-        setClip(itemClip(list.items[i]));
-        noting_ = &areas[i];
-        if (!clip_.empty()) drawItem(list.items[i]);
-        damage_.add(areas[i].bounds);
-    }
-    noting_ = nullptr;
-    measuring_ = false;
-    // A copy SDL scales or turns is redrawn whole wherever the damage touches it.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const ItemArea& a : areas)
-            if (a.whole && damage_.overlaps(a.bounds) && !damage_.covers(a.bounds)) {
-                damage_.add(a.bounds);
-                grew = true;
-            }
-    }
-    // Past half the canvas, drawing it all costs no more.
-    return damage_.area() * 2 <= canvas_.area();
-}
-
-void SdlCanvas::drawPass(const DrawList& list, const PixelRect& region, std::vector<ItemArea>& areas, bool noting) {
-    // A screen's own opaque background spares painting the canvas white first.
-    const DrawItem* first = list.items.empty() ? nullptr : &list.items.front();
-    bool covered = first && first->kind == DrawItem::Kind::Shape && first->color.a == 255 && first->fade >= 1 &&
-                   first->rotate == 0 && first->radius < 0.5f && first->rect.x <= 0 && first->rect.y <= 0 &&
-                   first->rect.x + first->rect.w >= kCanvasWidth && first->rect.y + first->rect.h >= kCanvasHeight;
-    if (!covered) {
-        if (directBlends_) {
-            SDL_RenderFlush(renderer_);
-            SDL_Rect bounds{0, 0, direct_->w, direct_->h}, want{region.x, region.y, region.w, region.h}, area;
-            if (SDL_IntersectRect(&want, &bounds, &area))
-                fillSurface(direct_, area, SDL_MapRGBA(direct_->format, 255, 255, 255, 255));
-        } else {
-            SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-            SDL_Rect r{region.x, region.y, region.w, region.h};
-            SDL_RenderFillRect(renderer_, &r);
-        }
-    }
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        if (!noting && !areas[i].bounds.overlaps(region)) continue;
-        PixelRect clip = itemClip(list.items[i]).intersect(region);
-        if (clip.empty()) continue;
-        setClip(clip);
-        noting_ = noting ? &areas[i] : nullptr;
-        drawItem(list.items[i]);
-    }
-    noting_ = nullptr;
-}
-
-void SdlCanvas::collectFinished() {
-    // Pictures a worker finished go to the cache even when this frame no longer asked for
-    // them (a size that has changed since), so nothing stays pending for good.
-    for (auto it = decoding_.begin(); it != decoding_.end();) {
-        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            ++it;
-            continue;
-        }
-        if (SDL_Surface* made = it->second.get()) keep(it->first, made);
-        it = decoding_.erase(it);
-    }
-}
-
-void SdlCanvas::evict() {
-    if (frame_ % 120 != 0) return;
-    std::vector<std::pair<uint64_t, std::string>> idle;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        uint64_t unused = frame_ - it->second.usedAt;
-        if (unused > kForgetFrames) {
-            keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
-            release(it->second);
-            it = cache_.erase(it);
-            continue;
-        }
-        if (unused > kKeepFrames) idle.emplace_back(it->second.usedAt, it->first);
-        ++it;
-    }
-    if (keptBytes_ <= kKeepBytes) return;
-    // Over the budget: the longest unused go first.
-    std::sort(idle.begin(), idle.end());
-    for (const auto& [usedAt, key] : idle) {
-        if (keptBytes_ <= kKeepBytes) break;
-        auto it = cache_.find(key);
-        keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
-        release(it->second);
-        cache_.erase(it);
     }
 }
 
