@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,8 +35,9 @@ public:
     // a template or a design forgets what it may change. An error names the file.
     std::optional<std::string> expandedScreen(const std::string& screen, const nlohmann::json*& design,
                                               const nlohmann::json*& root, std::string& file);
-    // Reads and expands one screen not yet expanded (errors wait for its build); false
-    // when every screen is ready. Idle frames call it, so a first visit only parses.
+    // Idle frames call this so that a first visit only parses: it keeps the expansion a
+    // worker has finished, or reads the next screen not yet expanded and starts expanding
+    // it on a worker (errors wait for its build). False when every screen is ready.
     bool prepareNext();
     const std::string& dir() const { return dir_; }
     // The motions that animators name (the "motions" sections of the template files).
@@ -48,11 +50,22 @@ private:
         nlohmann::json expandedRoot;  // screens only; null until first built
         bool failed = false;          // prepareNext met an error here: left to the build
     };
+    // The root of a screen's design, checked and named, ready to expand.
+    std::optional<std::string> rootToExpand(const std::string& screen, const nlohmann::json*& design,
+                                            std::string& file, nlohmann::json& given);
+    struct Prepared {
+        std::string screen;
+        uint64_t generation = 0;
+        bool ok = false;
+        nlohmann::json root;
+    };
     std::string dir_;
     const Storage* storage_ = nullptr;
     std::map<std::string, Entry> templates_;
     std::map<std::string, Entry> screens_;
     MotionLibrary motions_;
+    uint64_t generation_ = 0;  // templates or designs added
+    std::future<Prepared> preparing_;  // last: a running expansion ends before the rest goes
 };
 
 // Builds a screen from its design: objects, widgets, components, field bindings, event

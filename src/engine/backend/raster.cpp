@@ -7,12 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 namespace engine {
 
@@ -170,14 +164,6 @@ void tintSurface(SDL_Surface* s, Color c) {
     }
 }
 
-void backgroundThread() {
-#if defined(__linux__)
-    const pid_t self = gettid();
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, id_t(self));
-    if (errno == 0) setpriority(PRIO_PROCESS, id_t(self), std::min(19, now + 10));
-#endif
-}
 
 SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint) {
     SDL_Surface* loaded = IMG_Load(path.c_str());

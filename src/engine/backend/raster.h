@@ -22,8 +22,5 @@ SDL_Surface* rasterShape(int w, int h, float r, float b, Color fill, Color borde
 void tintSurface(SDL_Surface* s, Color c);
 // A picture file decoded at a size and tint, or nullptr.
 SDL_Surface* decodePicture(const std::string& path, int w, int h, Color tint);
-// Lowers the calling worker thread below the frame loop (ten steps nicer, about a tenth
-// of a contended core): on a single core the frame is drawn first.
-void backgroundThread();
 
 }  // namespace engine

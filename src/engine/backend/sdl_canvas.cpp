@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/background.h"
 #include "engine/backend/picture_size.h"
 #include "engine/backend/raster.h"
 #include "engine/backend/surface_blend.h"
@@ -321,7 +322,7 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
             }
         }
         auto make = [path = imageDir_ + "/" + picture, glyph, w, h, tint] {
-            backgroundThread();
+            lowerThisThread();
             if (!glyph) return decodePicture(path, w, h, tint);
             SDL_Surface* scaled = resample(glyph, w, h);
             tintSurface(scaled, tint);
@@ -330,7 +331,8 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         if (budgetMs_ <= 0) return keepPicture(key, picture, make());
         d = decoding_.emplace(key, std::async(std::launch::async, make)).first;
     }
-    if (d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    // Without a budget (a screenshot) the picture is waited for.
+    if (budgetMs_ > 0 && d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         pending_ = true;
         return nullptr;
     }

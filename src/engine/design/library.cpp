@@ -1,6 +1,10 @@
 #include <vector>
 
 #include "engine/design.h"
+
+#include <chrono>
+
+#include "engine/background.h"
 #include "engine/design/expand.h"
 #include "engine/json_text.h"
 #include "engine/storage.h"
@@ -52,11 +56,14 @@ std::optional<std::string> DesignLibrary::loadFolder(const Storage& storage, con
 }
 
 void DesignLibrary::addTemplate(const std::string& name, json node, const std::string& file) {
+    if (preparing_.valid()) preparing_.wait();
+    ++generation_;
     templates_[name] = Entry{std::move(node), file, json(), false};
     for (auto& [screen, entry] : screens_) entry.expandedRoot = json(), entry.failed = false;
 }
 
 void DesignLibrary::addScreen(const std::string& screen, json design, const std::string& file) {
+    ++generation_;
     screens_[screen] = Entry{std::move(design), file, json(), false};
 }
 
@@ -78,14 +85,9 @@ std::optional<std::string> DesignLibrary::screenDesign(const std::string& screen
     return std::nullopt;
 }
 
-std::optional<std::string> DesignLibrary::expandedScreen(const std::string& screen, const json*& design,
-                                                         const json*& root, std::string& file) {
+std::optional<std::string> DesignLibrary::rootToExpand(const std::string& screen, const json*& design,
+                                                       std::string& file, json& given) {
     if (auto e = screenDesign(screen, design, file)) return e;
-    Entry& entry = screens_.find(screen)->second;
-    if (!entry.expandedRoot.is_null()) {
-        root = &entry.expandedRoot;
-        return std::nullopt;
-    }
     auto fail = [&](const std::string& what) { return std::optional<std::string>(file + ": " + what); };
     // Before anything copies it.
     if (design::jsonDepth(*design, design::kMaxJsonDepth) > design::kMaxJsonDepth) return fail("nested too deep");
@@ -94,25 +96,58 @@ std::optional<std::string> DesignLibrary::expandedScreen(const std::string& scre
         if (k != "screen" && k != "components" && k != "root" && k != "note") return fail("unknown key \"" + k + "\"");
     if (design->contains("screen") && (*design)["screen"] != screen)
         return fail("names screen " + (*design)["screen"].dump() + " but is the design of '" + screen + "'");
-    json given = design->value("root", json::object());
+    given = design->value("root", json::object());
     if (!given.is_object()) return fail("\"root\" must be an object");
     given["name"] = screen;
     if (!given.contains("anchor")) given["anchor"] = "fill";
-    json out;
-    std::string why;
-    if (!design::expandObject(given, *this, "", 0, out, why)) return fail(why);
-    entry.expandedRoot = std::move(out);
+    return std::nullopt;
+}
+
+std::optional<std::string> DesignLibrary::expandedScreen(const std::string& screen, const json*& design,
+                                                         const json*& root, std::string& file) {
+    if (auto e = screenDesign(screen, design, file)) return e;
+    Entry& entry = screens_.find(screen)->second;
+    if (entry.expandedRoot.is_null()) {
+        json given, out;
+        if (auto e = rootToExpand(screen, design, file, given)) return e;
+        std::string why;
+        if (!design::expandObject(given, *this, "", 0, out, why)) return file + ": " + why;
+        entry.expandedRoot = std::move(out);
+    }
     root = &entry.expandedRoot;
     return std::nullopt;
 }
 
 bool DesignLibrary::prepareNext() {
+    if (preparing_.valid()) {
+        if (preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+        Prepared done = preparing_.get();
+        auto it = screens_.find(done.screen);
+        // A template or design added meanwhile may have changed what it expands to.
+        if (it != screens_.end() && done.generation == generation_ && it->second.expandedRoot.is_null()) {
+            if (done.ok) it->second.expandedRoot = std::move(done.root);
+            else it->second.failed = true;
+        }
+        return true;
+    }
     for (auto& [screen, entry] : screens_) {
         if (!entry.expandedRoot.is_null() || entry.failed) continue;
         const json* design = nullptr;
-        const json* root = nullptr;
         std::string file;
-        if (expandedScreen(screen, design, root, file)) entry.failed = true;
+        json given;
+        if (rootToExpand(screen, design, file, given)) {
+            entry.failed = true;
+            return true;
+        }
+        // Expanding reads only the templates, which nothing changes while it runs (adding
+        // one waits for it), so it runs on a worker and no frame waits for it.
+        preparing_ = std::async(std::launch::async, [this, screen, given = std::move(given), generation = generation_] {
+            lowerThisThread();
+            Prepared p{screen, generation};
+            std::string why;
+            p.ok = design::expandObject(given, *this, "", 0, p.root, why);
+            return p;
+        });
         return true;
     }
     return false;
