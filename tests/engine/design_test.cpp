@@ -194,6 +194,10 @@ TEST(DesignFile, AScreenOpenedAgainIsBuiltFreshFromItsKeptExpansionUntilATemplat
     t.addScreen("first", R"({"root": {"children": [{"use": "badge"}]}})");
     t.addScreen("second", R"({})");
     t.start();
+    // Expanded ahead on a worker, as idle frames do.
+    while (t.engine().designs().prepareNext()) {
+    }
+    EXPECT_EQ(t.open("first").root().find("badge")->label->text, "+10");
     t.open("first").root().find("badge")->label->text = "changed while playing";
     t.open("second");
     EXPECT_EQ(t.open("first").root().find("badge")->label->text, "+10");
