@@ -141,9 +141,12 @@ bool DesignLibrary::prepareNext() {
         }
         // Expanding reads only the templates, which nothing changes while it runs (adding
         // one waits for it), so it runs on a worker and no frame waits for it.
-        preparing_ = std::async(std::launch::async, [this, screen, given = std::move(given), generation = generation_] {
+        preparing_ = std::async(std::launch::async, [this, name = screen, given = std::move(given),
+                                                     generation = generation_] {
             lowerThisThread();
-            Prepared p{screen, generation};
+            Prepared p;
+            p.screen = name;
+            p.generation = generation;
             std::string why;
             p.ok = design::expandObject(given, *this, "", 0, p.root, why);
             return p;
