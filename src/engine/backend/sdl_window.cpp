@@ -27,8 +27,8 @@ void prepareClips(Screen& screen, MixerAudio& audio) {
     });
 }
 
-// A software picture drawn in parts goes to the screen in those parts only; the window
-// surface keeps the rest of the last picture.
+}  // namespace
+
 void presentPicture(SDL_Window* window, SDL_Renderer* renderer, const SdlCanvas& canvas, bool inSoftware) {
     if (inSoftware && !canvas.drewWhole() && !canvas.changed().empty()) {
         SDL_RenderFlush(renderer);
@@ -38,6 +38,8 @@ void presentPicture(SDL_Window* window, SDL_Renderer* renderer, const SdlCanvas&
     }
     SDL_RenderPresent(renderer);
 }
+
+namespace {
 
 bool saveWindow(SDL_Renderer* renderer, int w, int h, const std::string& file, Log& log) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

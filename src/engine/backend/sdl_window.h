@@ -6,11 +6,14 @@
 #include "engine/render/draw_list.h"
 
 union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
 
 namespace engine {
 
 class Engine;
 class MixerAudio;
+class SdlCanvas;
 
 struct WindowOptions {
     bool software = false;     // SDL's software renderer instead of the GPU one
@@ -50,5 +53,9 @@ private:
 // touch and keys, steps the engine and draws the screen fitted into the window.
 // Returns 0 when the window closes, 1 (logged) when no window can be made.
 int runWindow(Engine& engine, const WindowOptions& options);
+
+// Shows what the canvas drew. A software picture drawn in parts goes to the screen in those
+// parts only: the window surface keeps the rest of the last picture.
+void presentPicture(SDL_Window* window, SDL_Renderer* renderer, const SdlCanvas& canvas, bool inSoftware);
 
 }  // namespace engine
