@@ -239,4 +239,36 @@ TEST(RenderTest, ABudgetedCanvasFinishesThePictureOverFramesAndDrawsTheSame) {
     EXPECT_EQ(pixels(spread), pixels(whole));
 }
 
+// A picture that cannot be made is tried once: it must not keep the canvas pending (the
+// window would then draw every frame for good). A render without a budget (a screenshot)
+// waits for a picture a budgeted frame left on a worker instead of leaving it out.
+TEST(RenderTest, AMissingPictureLeavesNothingPendingAndAScreenshotWaitsForTheWorker) {
+    TestEngine t;
+    t.addScreen("first", R"({"root": {"children": [
+      {"name": "roda", "anchor": "top-left", "pos": [40, 40], "size": [300, 300], "picture": "art/roulette_wheel.svg"},
+      {"name": "falta", "anchor": "top-left", "pos": [600, 40], "size": [200, 200], "picture": "art/not_there.svg"}]}})");
+    t.start();
+    t.open("first");
+    std::string error;
+    engine::LogCapture log(t.engine().log());
+    OffscreenRenderer r(t.engine().log(), MARVINDO_DESIGNS_DIR);
+    r.canvas()->setMakeBudget(8);
+    ASSERT_TRUE(r.render(t.engine(), error)) << error;
+    EXPECT_TRUE(r.canvas()->pending()) << "the wheel decodes on a worker";
+    r.canvas()->setMakeBudget(0);
+    ASSERT_TRUE(r.render(t.engine(), error)) << error;
+    EXPECT_FALSE(r.canvas()->pending());
+    engine::Rect wheel = t.engine().screen()->root().find("roda")->worldRect();
+    int coloured = 0;
+    for (int y = int(wheel.y); y < int(wheel.y + wheel.h); ++y)
+        for (int x = int(wheel.x); x < int(wheel.x + wheel.w); ++x) coloured += r.pixel(x, y) != 0xFFFFFFFFu;
+    EXPECT_GT(coloured, int(wheel.w * wheel.h / 2)) << "the wheel is drawn";
+    r.canvas()->setMakeBudget(8);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.render(t.engine(), error)) << error;
+    EXPECT_FALSE(r.canvas()->pending());
+    int missing = 0;
+    for (const std::string& line : log.lines()) missing += line.find("art/not_there.svg") != std::string::npos;
+    EXPECT_EQ(missing, 1) << "reported once";
+}
+
 }  // namespace
