@@ -322,14 +322,19 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
             }
         }
         auto make = [path = imageDir_ + "/" + picture, glyph, w, h, tint] {
-            lowerThisThread();
             if (!glyph) return decodePicture(path, w, h, tint);
             SDL_Surface* scaled = resample(glyph, w, h);
             tintSurface(scaled, tint);
             return scaled;
         };
         if (budgetMs_ <= 0) return keepPicture(key, picture, make());
-        d = decoding_.emplace(key, std::async(std::launch::async, make)).first;
+        auto onWorker = [make] {
+            lowerThisThread();
+            SDL_Surface* made = make();
+            SDL_TLSCleanup();  // SDL keeps an error text per thread; this thread ends here
+            return made;
+        };
+        d = decoding_.emplace(key, std::async(std::launch::async, onWorker)).first;
     }
     // Without a budget (a screenshot) the picture is waited for.
     if (budgetMs_ > 0 && d->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
