@@ -138,9 +138,6 @@ TTF_Font* Fonts::at(bool boldFace, int size) {
     auto it = faces.find(size);
     if (it != faces.end()) return it->second;
     TTF_Font* f = TTF_OpenFont((boldFace ? boldFile : regularFile).c_str(), size);
-    // Light hinting (vertical only) loads a face's glyphs at a new size in half the time of
-    // the font's own instructions, which a new screen's first frame otherwise waits for.
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (!f) {
         // The shared face, resized: slower, but the text still shows.
         f = boldFace ? bold : regular;
