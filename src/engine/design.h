@@ -50,9 +50,9 @@ private:
         nlohmann::json expandedRoot;  // screens only; null until first built
         bool failed = false;          // prepareNext met an error here: left to the build
     };
-    // The root of a screen's design, checked and named, ready to expand.
-    std::optional<std::string> rootToExpand(const std::string& screen, const nlohmann::json*& design,
-                                            std::string& file, nlohmann::json& given);
+    // The root of a screen's design (read already), checked and named, ready to expand.
+    std::optional<std::string> rootToExpand(const std::string& screen, const nlohmann::json* design,
+                                            const std::string& file, nlohmann::json& given);
     struct Prepared {
         std::string screen;
         uint64_t generation = 0;

@@ -85,9 +85,8 @@ std::optional<std::string> DesignLibrary::screenDesign(const std::string& screen
     return std::nullopt;
 }
 
-std::optional<std::string> DesignLibrary::rootToExpand(const std::string& screen, const json*& design,
-                                                       std::string& file, json& given) {
-    if (auto e = screenDesign(screen, design, file)) return e;
+std::optional<std::string> DesignLibrary::rootToExpand(const std::string& screen, const json* design,
+                                                       const std::string& file, json& given) {
     auto fail = [&](const std::string& what) { return std::optional<std::string>(file + ": " + what); };
     // Before anything copies it.
     if (design::jsonDepth(*design, design::kMaxJsonDepth) > design::kMaxJsonDepth) return fail("nested too deep");
@@ -135,7 +134,7 @@ bool DesignLibrary::prepareNext() {
         const json* design = nullptr;
         std::string file;
         json given;
-        if (rootToExpand(screen, design, file, given)) {
+        if (screenDesign(screen, design, file) || rootToExpand(screen, design, file, given)) {
             entry.failed = true;
             return true;
         }
