@@ -10,7 +10,7 @@ struct DataModel;
 
 namespace app {
 
-// Registers one activity's component type from its entry in the list.
+// Registers one activity's component type from its row of the activity table.
 using RegisterActivity = void (*)(engine::ComponentRegistry&, record::DataModel&, const activity::ActivityInfo&);
 
 struct ActivityEntry {
@@ -18,14 +18,14 @@ struct ActivityEntry {
     RegisterActivity registerType;
 };
 
-// Every activity built so far, in the order of its family's menu. Registration and the
-// tests both read this list, so adding an activity is one line here.
+// Every row of the activity table (activity/activity_table.def) with the function that
+// registers its component, in the table's order.
 const std::vector<ActivityEntry>& activityList();
 
 // The entry of `screen`, or nullptr.
 const ActivityEntry* findActivity(const std::string& screen);
 
-// Registers the family-shared component types and every activity of the list.
+// Registers the family-shared component types and every activity of the table.
 void registerActivities(engine::ComponentRegistry& registry, record::DataModel& learner);
 
 }  // namespace app

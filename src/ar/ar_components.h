@@ -13,8 +13,8 @@ namespace ar {
 void registerArComponents(engine::ComponentRegistry& registry);
 
 // The three AR screens, each with its activity (ar1: DragAndDropGame and its cell and
-// item parts; ar2: animal_script); the activity list (app/activity_list.cpp) names each
-// function with its screen, slot and menu.
+// item parts; ar2: animal_script); the activity table (activity/activity_table.def) names
+// each function with its screen, slot and menu.
 void registerAr1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerAr2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerAr3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);

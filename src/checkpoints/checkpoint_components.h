@@ -8,8 +8,9 @@ struct DataModel;
 
 namespace checkpoints {
 
-// Each activity registers its own type from its own file; the activity list
-// (app/activity_list.cpp) names the function with the activity's screen, slot and menu.
+// Each activity registers its own type from its own file; its row of the activity table
+// (activity/activity_table.def) names the function with the activity's screen, slot and
+// menu. Tests that register one activity alone use these declarations.
 void registerCk2q1l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q1l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q1l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);

@@ -11,8 +11,9 @@ namespace games {
 // Registers the component types that the game screens share.
 void registerGameComponents(engine::ComponentRegistry& registry);
 
-// Each game registers itself from its own file; the activity list (app/activity_list.cpp)
-// names the function with the game's screen, slot and menu.
+// Each game registers itself from its own file; its row of the activity table
+// (activity/activity_table.def) names the function with the game's screen, slot and menu.
+// Tests that register one game alone use these declarations.
 void registerJogo2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerJogo1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 // The practice variant `jogo1` of game 1 (registered by registerJogo1 from the game's info).

@@ -7,7 +7,7 @@
 namespace report {
 
 // How the menus group the activities: the four checkpoint groups, the games menu and
-// the AR menu, in the order a child meets them.
+// the AR menu, in the order a child meets them (the activity table's menus).
 struct ActivityGroup {
     const char* portuguese;
     const char* english;
@@ -18,16 +18,16 @@ const std::vector<ActivityGroup>& activityGroups();
 // carry only a number on their menu, so they also carry the title of their own screen.
 struct Activity {
     record::Family family;
-    char slot;            // the slot letter the activity writes
-    size_t group;         // index into activityGroups()
-    const char* code;     // short mark for charts and the spreadsheet ("1.2", "J3", "RA1")
-    const char* menuName; // what the menu shows under its group: "Planeta 2", "Describe", "Drag it!"
-    const char* title;    // checkpoints: what the activity's screen says; others ""
-    const char* screens;  // the activity screens that write this slot
+    char slot;             // the slot letter the activity writes
+    size_t group;          // index into activityGroups()
+    std::string code;      // short mark for charts and the spreadsheet ("1.2", "J3", "RA1")
+    std::string menuName;  // what the menu shows under its group: "Planeta 2", "Describe", "Drag it!"
+    std::string title;     // checkpoints: what the activity's screen says; others ""
+    std::string screens;   // the activity screens that write this slot
 };
 
-// The 30 slots the children can earn, in menu order: 19 checkpoint slots (the two
-// activities of slot M share one row), 8 games, 3 AR activities.
+// The slots the children can earn, in menu order: one per result slot of the activity
+// table, so the activities that share a slot (ck2q3l3 and ck2q3l4 share M) share a row.
 const std::vector<Activity>& activities();
 
 // "Checkpoint 1 · Planeta 2 — Ouça e toque · Listen and touch"; for games and AR the menu name.

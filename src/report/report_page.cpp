@@ -70,7 +70,7 @@ void groupTable(std::string& page, const Progress& p, size_t group) {
         if (r.activity->group != group) continue;
         const Activity& a = *r.activity;
         page += std::string("<tr data-slot=\"") + a.code + "\"" + (r.done() ? " class=\"done\"" : "") + "><td class=\"act\">" + a.code + " " +
-                htmlEscape(a.menuName) + (*a.title ? " <span class=\"title\">" + htmlEscape(a.title) + "</span>" : "") + "</td>";
+                htmlEscape(a.menuName) + (!a.title.empty() ? " <span class=\"title\">" + htmlEscape(a.title) + "</span>" : "") + "</td>";
         page += std::string("<td class=\"mark\">") + (r.done() ? "✔ sim · yes" : "não · no") + "</td>";
         page += "<td class=\"n\" data-seconds=\"" + std::to_string(r.seconds) + "\">" + formatDuration(r.seconds) + "</td>";
         if (scored) page += "<td class=\"n\" data-points=\"" + std::to_string(*r.points) + "\">" + std::to_string(*r.points) + "</td>";

@@ -1,10 +1,12 @@
 #include "shell/checkpoint_journey.h"
 
+#include "activity/activity_table.h"
 #include "activity/loading.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
 #include "record/learner.h"
+#include "shell/menu_entries.h"
 
 namespace shell {
 
@@ -12,6 +14,11 @@ using activity::openBehindLoading;
 
 namespace {
 const char* boolText(bool b) { return b ? "True" : "False"; }
+
+// The planets whose visits the learner state keeps (m1_p1 .. m4_p5).
+constexpr int kVisitFlags = 5;
+
+activity::Menu groupMenu(int group) { return activity::Menu(int(activity::Menu::Checkpoint1) + group - 1); }
 }  // namespace
 
 bool& CheckpointJourney::GroupVisits::flag(int k) {
@@ -67,15 +74,18 @@ void checkpoint_intro::gotoMenu() { openBehindLoading(*this, loading, "menu"); }
 // --- checkpoint menus ---------------------------------------------------------------
 
 void CheckpointMenu::opened() {
+    addMissingEntries(*this, {"planetas", "planeta", "Click", true}, activity::activitiesOn(groupMenu(group_)));
     CheckpointJourney::GroupVisits& visits = journey_.groups[size_t(group_ - 1)];
-    for (int k = 1; k <= 5; ++k) visits.flag(k) = learnerVisitFlag(learner_, group_, k);
+    for (int k = 1; k <= kVisitFlags; ++k) visits.flag(k) = learnerVisitFlag(learner_, group_, k);
     log("START....");
     log(boolText(visits.visitou_1));
 }
 
 void CheckpointMenu::pick(int k) {
-    bool& visited = journey_.groups[size_t(group_ - 1)].flag(k);
-    if (!visited) {
+    if (k < 1 || k > kVisitFlags) {
+        log("<tessel>planet " + std::to_string(k) + " of checkpoint group " + std::to_string(group_) +
+            " has no visit flag in the learner file: its visit is not counted");
+    } else if (bool& visited = journey_.groups[size_t(group_ - 1)].flag(k); !visited) {
         journey_.planetas_visitados = record::addWithoutWrap(journey_.planetas_visitados, 1);
         visited = true;
         if (k == 1) log("Planetas visitados =>" + std::to_string(journey_.planetas_visitados));
@@ -93,13 +103,14 @@ void CheckpointMenu::Click5() {
     if (group_ == 1) log("Click 5");
     pick(5);
 }
+void CheckpointMenu::Click(int k) { pick(k); }
 
 void CheckpointMenu::gotoMenu() { openBehindLoading(*this, loading, "checkpoint_intro"); }
 
 void CheckpointMenu::updateDataModel() {
     log("Salvar data model...");
     CheckpointJourney::GroupVisits& visits = journey_.groups[size_t(group_ - 1)];
-    for (int k = 1; k <= 5; ++k) learnerVisitFlag(learner_, group_, k) = visits.flag(k);
+    for (int k = 1; k <= kVisitFlags; ++k) learnerVisitFlag(learner_, group_, k) = visits.flag(k);
     learner_.planetas_visitados = journey_.planetas_visitados;
     if (!Functions->Save(""))
         log("<tessel>the visit to checkpoint group " + std::to_string(group_) +
@@ -109,8 +120,8 @@ void CheckpointMenu::updateDataModel() {
 void CheckpointMenu::WaitAndGO(int i) { startRoutine(TakeOff(i)); }
 
 std::string CheckpointMenu::activityScreen(int i) const {
-    if (i < 1 || i > 5) return {};
-    return "ck2q" + std::to_string(group_) + "l" + std::to_string(i);
+    const activity::ActivityRow* row = activity::activityOn(groupMenu(group_), i);
+    return row ? row->screen : std::string();
 }
 
 engine::Routine CheckpointMenu::TakeOff(int i) {

@@ -60,17 +60,20 @@ private:
     CheckpointJourney& journey_;
 };
 
-// A checkpoint group menu: five activities ("planets"); a pick marks a first visit,
-// saves, and sends the ship off to the activity's screen three seconds later.
+// A checkpoint group menu: the group's activities ("planets") of the activity table; a
+// pick marks a first visit, saves, and sends the ship off to the activity's screen three
+// seconds later. The learner file keeps the visits of planets 1 to 5; a planet added
+// after them is opened without a visit being counted.
 class CheckpointMenu : public engine::Component {
 public:
-    void opened() override;
+    void opened() override;  // also adds a planet for an activity the design does not show
 
     void Click1();
     void Click2();
     void Click3();
     void Click4();
     void Click5();
+    void Click(int k);  // pick k, for a planet added from the table
     void gotoMenu();
     void updateDataModel();
     void WaitAndGO(int i);

@@ -20,6 +20,7 @@ void defineCheckpointMenu(engine::ComponentRegistry& registry, const std::string
         .op("Click3", &M::Click3)
         .op("Click4", &M::Click4)
         .op("Click5", &M::Click5)
+        .op("Click", &M::Click)
         .op("gotoMenu", &M::gotoMenu)
         .op("updateDataModel", &M::updateDataModel)
         .op("WaitAndGO", &M::WaitAndGO)
@@ -57,6 +58,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry, record::DataMod
         .op("gotoGame6", &menu_jogos::gotoGame6)
         .op("gotoGame7", &menu_jogos::gotoGame7)
         .op("gotoGame8", &menu_jogos::gotoGame8)
+        .op("gotoGame", &menu_jogos::gotoGame)
         .object("loading", &menu_jogos::loading, false);
 
     registry.define<menuAr>("menuAr", [] { return std::make_unique<menuAr>(); })
@@ -65,6 +67,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry, record::DataMod
         .op("gotoAR1", &menuAr::gotoAR1)
         .op("gotoAR2", &menuAr::gotoAR2)
         .op("gotoAR3", &menuAr::gotoAR3)
+        .op("gotoActivity", &menuAr::gotoActivity)
         .op("closePop", &menuAr::closePop)
         .object("loading", &menuAr::loading, false)
         .object("popup", &menuAr::popup, false);

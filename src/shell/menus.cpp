@@ -1,12 +1,28 @@
 #include "shell/menus.h"
 
+#include "activity/activity_table.h"
 #include "activity/loading.h"
 #include "engine/engine.h"
+#include "shell/menu_entries.h"
 
 namespace shell {
 
 // Every menu operation opens its screen behind the loading cover.
 using activity::openBehindLoading;
+
+namespace {
+
+// Opens entry k of `menu` as the activity table lists it.
+void openEntry(engine::Component& self, engine::Node* loading, activity::Menu menu, int k) {
+    const activity::ActivityRow* row = activity::activityOn(menu, k);
+    if (!row) {
+        self.engine().log().line("<tessel>'" + self.screen().name() + "' has no activity " + std::to_string(k));
+        return;
+    }
+    openBehindLoading(self, loading, row->screen);
+}
+
+}  // namespace
 
 // --- menu ---------------------------------------------------------------------
 
@@ -17,8 +33,13 @@ void menu::gotoCheckpoints() { openBehindLoading(*this, loading, "checkpoint_int
 
 // --- menu_jogos -----------------------------------------------------------------
 
+void menu_jogos::opened() {
+    addMissingEntries(*this, {"jogos", "btnJogo", "gotoGame", false},
+                      activity::activitiesOn(activity::Menu::Games));
+}
+
 void menu_jogos::back_menu() { openBehindLoading(*this, loading, "menu"); }
-void menu_jogos::gotoGame(int k) { openBehindLoading(*this, loading, "jogo" + std::to_string(k)); }
+void menu_jogos::gotoGame(int k) { openEntry(*this, loading, activity::Menu::Games, k); }
 void menu_jogos::gotoGame1() { gotoGame(1); }
 void menu_jogos::gotoGame2() { gotoGame(2); }
 void menu_jogos::gotoGame3() { gotoGame(3); }
@@ -30,11 +51,17 @@ void menu_jogos::gotoGame8() { gotoGame(8); }
 
 // --- menuAr -----------------------------------------------------------------------
 
+void menuAr::opened() {
+    addMissingEntries(*this, {"atividades", "btnAR", "gotoActivity", false},
+                      activity::activitiesOn(activity::Menu::AR));
+}
+
 void menuAr::gotomenu() { openBehindLoading(*this, loading, "menu"); }
 void menuAr::gotoAR() { openBehindLoading(*this, loading, "ar-menu"); }
-void menuAr::gotoAR1() { openBehindLoading(*this, loading, "ar1"); }
-void menuAr::gotoAR2() { openBehindLoading(*this, loading, "ar2"); }
-void menuAr::gotoAR3() { openBehindLoading(*this, loading, "ar3"); }
+void menuAr::gotoAR1() { gotoActivity(1); }
+void menuAr::gotoAR2() { gotoActivity(2); }
+void menuAr::gotoAR3() { gotoActivity(3); }
+void menuAr::gotoActivity(int k) { openEntry(*this, loading, activity::Menu::AR, k); }
 
 void menuAr::closePop() {
     if (popup) popup->setActive(false);

@@ -17,10 +17,12 @@ public:
     engine::Node* btn3 = nullptr;  // part of the design only
 };
 
-// The games menu: the eight games and the way back to the main menu.
+// The games menu: the games of the activity table and the way back to the main menu.
 class menu_jogos : public engine::Component {
 public:
+    void opened() override;  // adds an entry for a game the design does not show
     void back_menu();
+    void gotoGame(int k);  // game k of the table
     void gotoGame1();
     void gotoGame2();
     void gotoGame3();
@@ -31,19 +33,18 @@ public:
     void gotoGame8();
 
     engine::Node* loading = nullptr;
-
-private:
-    void gotoGame(int k);
 };
 
-// The AR menu: the three AR activities, an information panel and the way back.
+// The AR menu: the AR activities of the table, an information panel and the way back.
 class menuAr : public engine::Component {
 public:
+    void opened() override;  // adds an entry for an activity the design does not show
     void gotomenu();
     void gotoAR();  // opens this menu again
     void gotoAR1();
     void gotoAR2();
     void gotoAR3();
+    void gotoActivity(int k);  // AR activity k of the table
     void closePop();
 
     engine::Node* loading = nullptr;

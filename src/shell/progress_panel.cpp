@@ -1,5 +1,6 @@
 #include "shell/progress_panel.h"
 
+#include "activity/activity_table.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
 #include "shell/select_users.h"
@@ -7,23 +8,24 @@
 namespace shell {
 
 const std::vector<ProgressPanel::Row>& ProgressPanel::rows() {
-    using record::Family;
-    static const std::vector<Row> table = {
-        {"estrelas_cp1", Family::Checkpoint, "ABCDE"},
-        {"estrelas_cp2", Family::Checkpoint, "FGHIJ"},
-        {"estrelas_cp3", Family::Checkpoint, "KLMN"},
-        {"estrelas_cp4", Family::Checkpoint, "OPQRS"},
-        {"estrelas_jogos", Family::Game, "ABCDEFGH"},
-        {"estrelas_ar", Family::AugmentedReality, "ABC"},
-    };
+    static const std::vector<Row> table = [] {
+        std::vector<Row> rows;
+        for (const activity::MenuGroup& group : activity::menuGroups()) {
+            Row row{group.panelRow, group.family, ""};
+            for (const activity::ActivityRow* a : activity::activitiesOn(group.menu))
+                if (row.slots.find(a->slot) == std::string::npos) row.slots += a->slot;
+            rows.push_back(row);
+        }
+        return rows;
+    }();
     return table;
 }
 
 std::string ProgressPanel::stars(record::DataModel& learner, const Row& row) {
     // The slot's seconds grow with every finish, so a slot with time has been finished.
     std::string text;
-    for (const char* slot = row.slots; *slot; ++slot) {
-        const int32_t* seconds = record::slotSeconds(learner, row.family, *slot);
+    for (char slot : row.slots) {
+        const int32_t* seconds = record::slotSeconds(learner, row.family, slot);
         text += seconds && *seconds > 0 ? "⭐" : "⚪";
     }
     return text;
@@ -44,7 +46,7 @@ void ProgressPanel::ShowProgress() {
     if (!progresso) return;
     for (const Row& row : rows()) {
         if (engine::Node* label = progresso->find(row.object)) label->setText(stars(learner_, row));
-        else log("<tessel>the progress panel has no object '" + std::string(row.object) + "'");
+        else log("<tessel>the progress panel has no object '" + row.object + "'");
     }
     progresso->setActive(true);
 }

@@ -11,9 +11,10 @@ struct DataModel;
 
 namespace shell {
 
-// The main menu's "my progress" panel and greeting: a row of stars per checkpoint group,
-// for the games and for the AR activities, one star per activity finished at least once,
-// read from the learner state when the panel opens (nothing is stored).
+// The main menu's "my progress" panel and greeting: a row of stars per menu of the
+// activity table (the checkpoint groups, the games, the AR activities), one star per
+// result slot finished at least once, read from the learner state when the panel opens
+// (nothing is stored).
 class ProgressPanel : public engine::Component {
 public:
     explicit ProgressPanel(record::DataModel& learner) : learner_(learner) {}
@@ -24,9 +25,9 @@ public:
 
     // One row of the panel: the object that shows its stars and the slots it counts.
     struct Row {
-        const char* object;
+        std::string object;
         record::Family family;
-        const char* slots;  // one letter per activity; ck2q3l3 and ck2q3l4 share slot M
+        std::string slots;  // one letter per slot; ck2q3l3 and ck2q3l4 share slot M
     };
     static const std::vector<Row>& rows();
     // The stars of a row: a filled star per finished activity, an empty circle per other.

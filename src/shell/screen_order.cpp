@@ -1,28 +1,39 @@
 #include "shell/screen_order.h"
 
+#include <utility>
+
+#include "activity/activity_table.h"
+
 namespace shell {
 
+namespace {
+
+// The shell's screens between the activities: the games fill 4-11, the AR activities
+// 13-15 and the checkpoint activities 21-22 and 26-43 (their rows give the places).
+const std::pair<int, const char*> kShellScreens[] = {
+    {0, "initial"},           {1, "select_users"},      {2, "menu"},
+    {3, "checkpoint_intro"},  {12, "menu_jogos"},       {16, "ar-menu"},
+    {17, "checkpoint_menu1"}, {18, "checkpoint_menu2"}, {19, "checkpoint_menu3"},
+    {20, "checkpoint_menu4"}, {23, "settings"},         {24, "login_intro"},
+    {25, "login"},            {44, "intro"},
+};
+
+std::vector<std::string> buildOrder() {
+    std::vector<std::string> order(kFixedScreens);
+    for (const auto& [position, name] : kShellScreens) order[size_t(position)] = name;
+    for (const activity::ActivityRow& row : activity::activityTable())
+        if (row.position >= 0 && row.position < kFixedScreens) order[size_t(row.position)] = row.screen;
+    // A row with any other position comes after the fixed screens; the table test
+    // checks that every row's position is kAppended or a free fixed place.
+    for (const activity::ActivityRow& row : activity::activityTable())
+        if (row.position < 0 || row.position >= kFixedScreens) order.push_back(row.screen);
+    return order;
+}
+
+}  // namespace
+
 const std::vector<std::string>& screenOrder() {
-    static const std::vector<std::string> order = {
-        "initial",           // 0
-        "select_users",      // 1
-        "menu",              // 2
-        "checkpoint_intro",  // 3
-        "jogo1", "jogo2", "jogo3", "jogo4", "jogo5", "jogo6", "jogo7", "jogo8",  // 4-11
-        "menu_jogos",        // 12
-        "ar1", "ar2", "ar3", // 13-15
-        "ar-menu",           // 16
-        "checkpoint_menu1", "checkpoint_menu2", "checkpoint_menu3", "checkpoint_menu4",  // 17-20
-        "ck2q1l1", "ck2q1l2",  // 21-22
-        "settings",          // 23
-        "login_intro",       // 24
-        "login",             // 25
-        "ck2q1l3", "ck2q1l4", "ck2q1l5",                                // 26-28
-        "ck2q2l1", "ck2q2l2", "ck2q2l3", "ck2q2l4", "ck2q2l5",          // 29-33
-        "ck2q3l1", "ck2q3l2", "ck2q3l3", "ck2q3l4", "ck2q3l5",          // 34-38
-        "ck2q4l1", "ck2q4l2", "ck2q4l3", "ck2q4l4", "ck2q4l5",          // 39-43
-        "intro",             // 44
-    };
+    static const std::vector<std::string> order = buildOrder();
     return order;
 }
 

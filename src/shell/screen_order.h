@@ -4,13 +4,13 @@
 
 namespace shell {
 
-// Every screen of the program in build order. The back key goes by these positions:
-// 4-11 the games and 13-15 the AR screens go to their menus; 12 (games menu),
-// 16 (AR menu) and 23 (settings) go to the main menu; 17-22 and 26-44 (the
-// checkpoint menus and activities, and the splash, which has no back key) go to the
-// checkpoint introduction; every other screen goes back one position, so the main
-// menu returns to the chooser, the account login to the partner login, and the
-// checkpoint introduction to the main menu.
+// Every screen of the program in build order: the shell's own screens at their fixed
+// positions, each activity at the position its row of the activity table gives, and the
+// activities added after the first 45 screens after them, in table order. The learner
+// files and the back key go by these positions (SceneControl::backTarget).
 const std::vector<std::string>& screenOrder();
+
+// The number of screens whose positions are fixed (0 to 44).
+inline constexpr int kFixedScreens = 45;
 
 }  // namespace shell
