@@ -1,4 +1,4 @@
-// The activity table against the menus the children see, and a learner's totals.
+// The report's slots against the menus the children see, and a learner's totals.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 
 #include "report/activities.h"
 #include "report/progress.h"
+#include "report_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,13 +41,20 @@ std::string labelsOfButton(const nlohmann::json& node, const std::string& op) {
     return found;
 }
 
-TEST(Activities, ThirtySlotsInMenuOrderEachOnce) {
+TEST(Activities, TheFirstThirtySlotsInMenuOrderEachOnce) {
     const auto& list = report::activities();
-    ASSERT_EQ(list.size(), 30u);
     std::set<std::pair<int, char>> slots;
     for (const auto& a : list) EXPECT_TRUE(slots.insert({int(a.family), a.slot}).second) << a.code;
-    EXPECT_EQ(slots.count({int(record::Family::Checkpoint), 'T'}) + slots.count({int(record::Family::Checkpoint), 'U'}), 0u);
     for (size_t k = 1; k < list.size(); ++k) EXPECT_LE(list[k - 1].group, list[k].group);
+    // The slots the game started with come in this order, whatever was added between them.
+    size_t at = 0;
+    for (const report_test::FirstSlot& first : report_test::firstThirtySlots()) {
+        while (at < list.size() && list[at].code != first.code) ++at;
+        ASSERT_LT(at, list.size()) << first.code << " missing or out of order";
+        EXPECT_EQ(int(list[at].family), int(first.family)) << first.code;
+        EXPECT_EQ(list[at].slot, first.slot) << first.code;
+    }
+    EXPECT_NE(report_test::unusedCheckpointSlot(), 0) << "checkpoint slots left for a new activity";
 }
 
 TEST(Activities, NamesAreTheMenusTitles) {
@@ -73,21 +81,23 @@ TEST(Activities, NamesAreTheMenusTitles) {
     }
 }
 
-TEST(Progress, CountsDoneSlotsTimeAndPointsOverTheThirtyActivities) {
+TEST(Progress, CountsDoneSlotsTimeAndPointsOverTheActivities) {
     record::DataModel m;
     m.cp_tempoM = 30;   // ck2q3l3 and ck2q3l4 share it: one activity done
     m.cp_pontosM = 20;
-    m.cp_tempoT = 100;  // slots T and U are no activity
-    m.cp_pontosU = 50;
+    const char unused = report_test::unusedCheckpointSlot();  // no activity writes it
+    *record::slotSeconds(m, record::Family::Checkpoint, unused) = 100;
+    *record::slotPoints(m, record::Family::Checkpoint, unused) = 50;
     m.cp_tempoB = -4;   // a negative count from a damaged file is not done
     m.cp_pontosB = -30;
     m.ar_tempoC = 61;
     report::Progress p = report::progressOf(m);
-    EXPECT_EQ(p.slots.size(), 30u);
+    EXPECT_EQ(p.slots.size(), report::activities().size());
     EXPECT_EQ(p.done, 2);
     EXPECT_EQ(p.seconds, 91);
     EXPECT_EQ(p.points, -10);
-    EXPECT_EQ(report::summaryLine(p), "Feitas · Done: 2 de 30 · Tempo total · Total time: 1 min 31 s");
+    EXPECT_EQ(report::summaryLine(p),
+              "Feitas · Done: 2 de " + report_test::activityCount() + " · Tempo total · Total time: 1 min 31 s");
 }
 
 TEST(Progress, DurationsAreMinutesAndSeconds) {

@@ -22,7 +22,7 @@ namespace {
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Ana: a few slots, among them the shared slot M, a done slot with 0 points, points
-// without seconds (not done), and slot T which is no activity.
+// without seconds (not done), and a checkpoint slot that no activity writes.
 record::DataModel ana() {
     record::DataModel m;
     m.matricula = "ana";
@@ -31,23 +31,33 @@ record::DataModel ana() {
     m.cp_pontosB = 30;
     m.cp_tempoM = 130, m.cp_pontosM = -10;
     m.cp_tempoS = 5, m.cp_pontosS = 0;
-    m.cp_tempoT = 999, m.cp_pontosT = 500;
+    *record::slotSeconds(m, record::Family::Checkpoint, report_test::unusedCheckpointSlot()) = 999;
+    *record::slotPoints(m, record::Family::Checkpoint, report_test::unusedCheckpointSlot()) = 500;
     m.games_tempoD = 200, m.games_pontosD = 70;
     m.ar_tempoB = 42;
     return m;
 }
 
-// Carla: every one of the 30 activities done, slot k with 10 (k + 1) seconds and 5 k points.
+// Carla: all the 30 activities the game started with done, the k-th with 10 (k + 1)
+// seconds and 5 k points.
 record::DataModel carla() {
     record::DataModel m;
     m.matricula = "carla";
     m.planetas_visitados = 20;
-    for (size_t k = 0; k < report::activities().size(); ++k) {
-        const report::Activity& a = report::activities()[k];
-        *record::slotSeconds(m, a.family, a.slot) = int32_t(10 * (k + 1));
-        if (int32_t* p = record::slotPoints(m, a.family, a.slot)) *p = int32_t(5 * k);
+    const auto& slots = report_test::firstThirtySlots();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        *record::slotSeconds(m, slots[k].family, slots[k].slot) = int32_t(10 * (k + 1));
+        if (int32_t* p = record::slotPoints(m, slots[k].family, slots[k].slot)) *p = int32_t(5 * k);
     }
     return m;
+}
+
+// Where `code` comes among Carla's slots, or -1.
+int carlaIndex(const std::string& code) {
+    const auto& slots = report_test::firstThirtySlots();
+    for (size_t k = 0; k < slots.size(); ++k)
+        if (code == slots[k].code) return int(k);
+    return -1;
 }
 
 std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
@@ -95,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(ReportPage, ClassTableShowsDoneOf30TotalTimeAndPointsPerLearner) {
+TEST_F(ReportPage, ClassTableShowsDoneOfAllTotalTimeAndPointsPerLearner) {
     ASSERT_EQ(folder.learners.size(), 3u);
     struct Case {
         const char* file;
@@ -103,16 +113,16 @@ TEST_F(ReportPage, ClassTableShowsDoneOf30TotalTimeAndPointsPerLearner) {
         const char* time;
         const char* points;
     } cases[] = {
-        // A, M, S, J4, RA2 done; 65+130+5+200+42 s; 40+30-10+0+70 points (slot T counts nowhere).
-        {"userMV02_ana.dat", "<b>5</b> de 30", "7 min 22 s", "130"},
-        {"userMV02_bia.dat", "<b>0</b> de 30", "0 s", "0"},
+        // A, M, S, J4, RA2 done; 65+130+5+200+42 s; 40+30-10+0+70 points (the unused slot counts nowhere).
+        {"userMV02_ana.dat", "<b>5</b> de ", "7 min 22 s", "130"},
+        {"userMV02_bia.dat", "<b>0</b> de ", "0 s", "0"},
         // 10 * (1 + ... + 30) s; 5 * (0 + ... + 26) points over the 27 scored slots.
-        {"userMV02_carla.dat", "<b>30</b> de 30", "77 min 30 s", "1755"},
+        {"userMV02_carla.dat", "<b>30</b> de ", "77 min 30 s", "1755"},
     };
     for (const Case& c : cases) {
         std::string row = classRow(c.file);
         ASSERT_FALSE(row.empty()) << c.file;
-        EXPECT_TRUE(has(row, c.done)) << row;
+        EXPECT_TRUE(has(row, c.done + report_test::activityCount())) << row;
         EXPECT_TRUE(has(row, std::string(">") + c.time + "<")) << row;
         EXPECT_TRUE(has(row, std::string("data-v=\"") + c.points + "\">" + c.points + "<")) << row;
     }
@@ -142,16 +152,16 @@ TEST_F(ReportPage, EachSlotShowsDoneSecondsAndPointsExceptPointsForAR) {
     const std::string s = section("userMV02_ana.dat");
     EXPECT_TRUE(has(s, "Planetas visitados · Planets visited: <b class=\"visits\">07</b>")) << s;
     EXPECT_TRUE(has(section("userMV02_carla.dat"), "<b class=\"visits\">20</b>"));
-    EXPECT_TRUE(has(s, "Feitas · Done: 5 de 30 · Tempo total · Total time: 7 min 22 s"));
-    EXPECT_FALSE(has(s, "999")) << "slot T is no activity";
+    EXPECT_TRUE(has(s, "Feitas · Done: 5 de " + report_test::activityCount() + " · Tempo total · Total time: 7 min 22 s"));
+    EXPECT_FALSE(has(s, "999")) << "the unused slot is no activity";
     // The shared slot is named for both of its activities; every group has its table.
     EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "3.3+3.4"), "Monte a frase · Build the sentence + Descubra e escolha"));
     for (const char* caption : {"Checkpoint 1", "Checkpoint 4", "Jogos <span class=\"en\">· Games", "Realidade aumentada"})
         EXPECT_TRUE(has(s, std::string("<caption>") + caption)) << caption;
     size_t rows = 0;
     for (size_t at = s.find("<tr data-slot="); at != std::string::npos; at = s.find("<tr data-slot=", at + 1)) ++rows;
-    EXPECT_EQ(rows, 30u);
-    // Two charts per learner: points (27 columns) and time (30).
+    EXPECT_EQ(rows, report::activities().size());
+    // Two charts per learner: points (the scored slots) and time (every slot).
     EXPECT_TRUE(has(s, "aria-label=\"Pontos por atividade · Points per activity\""));
     EXPECT_TRUE(has(s, "aria-label=\"Tempo por atividade · Time per activity\""));
 }
@@ -172,13 +182,13 @@ TEST_F(ReportPage, ThePageIsSelfContainedAndPrintsOnA4) {
 
 TEST_F(ReportPage, SpreadsheetHasOneRowPerLearnerAndActivityWithTheSameNumbers) {
     auto rows = parseCsv(report::renderCsv(folder));
-    ASSERT_EQ(rows.size(), 1 + 3 * 30u);
+    ASSERT_EQ(rows.size(), 1 + 3 * report::activities().size());
     EXPECT_EQ(rows[0][0], "Aluno / Learner");
     for (const auto& r : rows) ASSERT_EQ(r.size(), rows[0].size());
     std::map<std::string, std::vector<std::string>> ana;
     for (const auto& r : rows)
         if (r[0] == "ana") ana[r[3]] = r;
-    ASSERT_EQ(ana.size(), 30u);
+    ASSERT_EQ(ana.size(), report::activities().size());
     // code -> done, seconds, points
     std::map<std::string, std::array<std::string, 3>> expected = {
         {"1.1", {"1", "65", "40"}}, {"1.2", {"0", "0", "30"}},  {"3.3+3.4", {"1", "130", "-10"}},
@@ -193,15 +203,18 @@ TEST_F(ReportPage, SpreadsheetHasOneRowPerLearnerAndActivityWithTheSameNumbers) 
     }
     EXPECT_EQ(ana["3.1"][4], "Checkpoint 3 · Planeta 1 — Ouça e toque na figura · Listen, then touch the picture");
     EXPECT_EQ(ana["J1"][4], "Describe");
-    int carlaRows = 0;
+    size_t carlaRows = 0;
     for (const auto& r : rows) {
         if (r[0] != "carla") continue;
-        EXPECT_EQ(r[5], "1");
-        EXPECT_EQ(r[6], std::to_string(10 * (carlaRows + 1)));
-        EXPECT_EQ(r[7], carlaRows < 27 ? std::to_string(5 * carlaRows) : "");
         ++carlaRows;
+        const int k = carlaIndex(r[3]);
+        SCOPED_TRACE(r[3]);
+        EXPECT_EQ(r[5], k < 0 ? "0" : "1");
+        EXPECT_EQ(r[6], k < 0 ? "0" : std::to_string(10 * (k + 1)));
+        const std::string points = k >= 27 ? "" : k >= 0 ? std::to_string(5 * k) : r[7];  // AR scores no points
+        EXPECT_EQ(r[7], points);
     }
-    EXPECT_EQ(carlaRows, 30);
+    EXPECT_EQ(carlaRows, report::activities().size());
 }
 
 TEST(ReportPageFolders, AnEmptyOrMissingFolderGivesAClearPage) {

@@ -6,14 +6,17 @@
 
 namespace {
 
-TEST(SettingsSummary, ShowsDoneOf30AndTotalTimeOfTheCurrentLearner) {
+TEST(SettingsSummary, ShowsDoneOfAllAndTotalTimeOfTheCurrentLearner) {
+    const std::string unusedSlot = std::string("set cp_tempo") + report_test::unusedCheckpointSlot() + " 40\n";
+    const std::string of = " de " + report_test::activityCount() + " · ";
     struct Case {
-        const char* setup;
-        const char* summary;
+        std::string setup;
+        std::string summary;
     } cases[] = {
-        {"", "Feitas · Done: 0 de 30 · Tempo total · Total time: 0 s"},
-        {"set cp_tempoA 65\nset cp_tempoM 10\nset games_tempoH 300\nset ar_tempoA 2\nset cp_tempoU 40\n",
-         "Feitas · Done: 4 de 30 · Tempo total · Total time: 6 min 17 s"},
+        {"", "Feitas · Done: 0" + of + "Tempo total · Total time: 0 s"},
+        // The unused checkpoint slot counts nowhere.
+        {"set cp_tempoA 65\nset cp_tempoM 10\nset games_tempoH 300\nset ar_tempoA 2\n" + unusedSlot,
+         "Feitas · Done: 4" + of + "Tempo total · Total time: 6 min 17 s"},
     };
     for (const Case& c : cases) {
         testing_support::Scenario sc;

@@ -30,6 +30,19 @@ std::string finishCk2q1l1() {
 
 std::string starsOf(Scenario& s, const std::string& row) { return s.node("progresso/estrelas_" + row).text(); }
 
+size_t starCount(const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find("⭐"); at != std::string::npos; at = text.find("⭐", at + 1)) ++n;
+    return n;
+}
+
+// A row's marks begin with `first` (the slots the game started with) and show no other
+// star: a slot added to the menu later comes after them.
+void expectStars(const std::string& stars, const std::string& first) {
+    EXPECT_EQ(stars.rfind(first, 0), 0u) << stars;
+    EXPECT_EQ(starCount(stars), starCount(first)) << stars;
+}
+
 // Replaces the data folder by a plain file: every write into it fails, even as root.
 struct UnwritableFolder {
     explicit UnwritableFolder(std::string dir) : dir_(std::move(dir)) {
@@ -47,13 +60,13 @@ TEST(ProgressPanel, ShowsAFinishedActivityAfterItsFinishAndNotBefore) {
     Scenario s;
     s.play("set matricula \"lucas\"\nopen menu\ntap btnProgresso\n");
     EXPECT_TRUE(s.node("progresso").activeSelf());
-    EXPECT_EQ(starsOf(s, "cp1"), "⚪⚪⚪⚪⚪");
+    expectStars(starsOf(s, "cp1"), "⚪⚪⚪⚪⚪");
     EXPECT_EQ(s.node("saudacao").text(), "Olá, lucas!");
 
     s.more(finishCk2q1l1() + "open menu\n");
     EXPECT_FALSE(s.node("progresso").activeSelf()) << "the panel opens only on its button";
     s.more("tap btnProgresso\n");
-    EXPECT_EQ(starsOf(s, "cp1"), "⭐⚪⚪⚪⚪");
+    expectStars(starsOf(s, "cp1"), "⭐⚪⚪⚪⚪");
     for (const char* row : {"cp2", "cp3", "cp4"}) EXPECT_EQ(starsOf(s, row).find("⭐"), std::string::npos) << row;
     s.more("tap progresso/fechar\n");
     EXPECT_FALSE(s.node("progresso").activeSelf());
@@ -74,7 +87,7 @@ TEST(ProgressPanel, EachRowCountsItsOwnSlotsAndTheSharedSlotOnce) {
         SCOPED_TRACE(c.field);
         Scenario s;
         s.play(std::string("set ") + c.field + " 12\nopen menu\ntap btnProgresso\n");
-        EXPECT_EQ(starsOf(s, c.row), c.stars);
+        expectStars(starsOf(s, c.row), c.stars);
     }
 }
 
