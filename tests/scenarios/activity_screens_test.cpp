@@ -1,4 +1,4 @@
-// Every activity of the activity list, on its real design: it is built on its family's
+// Every activity of the activity table, on its real design: it is built on its family's
 // base (the service components, loading, badges and sounds are there) and the back key
 // leads to its family's menu.
 #include <filesystem>
@@ -81,7 +81,9 @@ TEST(ActivityScreens, TheListNamesEachScreenAndSlotOnce) {
     for (const app::ActivityEntry& e : app::activityList()) {
         EXPECT_TRUE(screens.insert(e.info.screen).second) << e.info.screen;
         // ck2q3l3 and ck2q3l4 share slot M; no other pair may.
-        if (e.info.screen != "ck2q3l4") EXPECT_TRUE(slots.insert({int(e.info.family), e.info.slot}).second) << e.info.screen;
+        if (e.info.screen != "ck2q3l4") {
+            EXPECT_TRUE(slots.insert({int(e.info.family), e.info.slot}).second) << e.info.screen;
+        }
         EXPECT_NE(e.registerType, nullptr);
         EXPECT_NE(app::findActivity(e.info.screen), nullptr);
     }
