@@ -52,18 +52,22 @@ TEST_F(RecordTest, ALargeTailStaysByteForByteAndNeitherSaveNorLoadHoldsItInMemor
                               " bytes of older content after its record (copied unchanged at every save)"));
 
     // A child saves and loads again and tells how far its memory grew meanwhile; holding
-    // the tail even once would take 16 MB.
+    // the tail even once would take 16 MB. Saves and a load of another learner, whose file
+    // has no tail, first make the buffers and pages any save takes the child's own.
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(report[0]);
+        learner.matricula = "warm";
+        const bool warmed = functions->Save("") && functions->Save("") && functions->Load();
+        learner.matricula = "kid";
         const long before = peakKilobytes();
         learner.cp_pontosA = 66;
         const bool saved = functions->Save("");
         learner.cp_pontosA = 0;
-        const bool loaded = functions->Load() && learner.cp_pontosA == 66;
+        const bool loaded = warmed && functions->Load() && learner.cp_pontosA == 66;
         const long grown[3] = {peakKilobytes() - before, saved, loaded};
         ::_exit(::write(report[1], grown, sizeof grown) == sizeof grown ? 0 : 1);
     }
