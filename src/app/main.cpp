@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +57,10 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    // Under a file-size limit (ulimit -f) a write past it would end the program; ignored,
+    // the write fails instead (EFBIG) and is reported like a full disk: the game keeps the
+    // learner state and shows its popup, the report says which file it could not write.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && std::string(argv[1]) == "report")
         return report::runReportCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     engine::Settings settings;

@@ -24,7 +24,12 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
 
 bool Storage::append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     std::vector<uint8_t> content;
-    if (exists(path) && !read(path, content, error)) return false;
+    switch (entryKind(path)) {
+    case EntryKind::Missing: break;
+    case EntryKind::Other: error = path + " is not a regular file; it is left alone"; return false;
+    case EntryKind::File:
+        if (!read(path, content, error)) return false;
+    }
     content.insert(content.end(), bytes.begin(), bytes.end());
     return replace(path, content, false, error);
 }

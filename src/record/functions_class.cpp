@@ -41,12 +41,20 @@ bool FunctionsClass::writeLearnerFile() {
     log("<tessel>SAVE DATa...");
     log(learner_.PlayerCards_Array.value_or(""));
 
+    bool keepTail = false;
+    if (!prepareReplace(path, keepTail)) return false;
+    engine::Storage& storage = engine().storage();
     std::string error;
-    if (!prepareReplace(path, content)) return false;
-    if (!engine().storage().replace(path, content, true, error)) {
+    uint64_t tail = 0;
+    const bool written = keepTail ? storage.replaceKeepingTail(path, content, true, tail, error)
+                                  : storage.replace(path, content, true, error);
+    if (!written) {
         log("the learner file " + path + " was not written: " + error);
         return false;
     }
+    if (tail > kLargeTail)
+        log("the learner file " + path + " keeps " + std::to_string(tail) +
+            " bytes of older content after its record (copied unchanged at every save)");
     return true;
 }
 
@@ -57,25 +65,36 @@ engine::Storage::EntryKind FunctionsClass::learnerFileKind(const std::string& pa
     return kind;
 }
 
-bool FunctionsClass::prepareReplace(const std::string& path, std::vector<uint8_t>& content) {
+FunctionsClass::RecordRead FunctionsClass::readRecord(const std::string& path, DataModel& into, std::string& problem) {
+    // A record is short and the bytes after it, which may be many, are never needed: only
+    // the start of the file is read, and more of it only while the record goes on.
+    for (size_t limit = kRecordReadStart;; limit *= 4) {
+        std::vector<uint8_t> start;
+        uint64_t size = 0;
+        if (!engine().storage().readStart(path, limit, start, size, problem)) return RecordRead::CannotRead;
+        auto unreadable = decodeLearnerFile(start, into);
+        if (!unreadable) return RecordRead::Read;
+        if (start.size() >= size) {
+            problem = *unreadable;
+            return RecordRead::NotARecord;
+        }
+    }
+}
+
+bool FunctionsClass::prepareReplace(const std::string& path, bool& keepTail) {
     engine::Storage& storage = engine().storage();
+    keepTail = false;
     switch (learnerFileKind(path, "saved")) {
     case engine::Storage::EntryKind::Missing: return true;
     case engine::Storage::EntryKind::Other: return false;
     case engine::Storage::EntryKind::File: break;
     }
-    std::vector<uint8_t> old;
     std::string problem;
-    if (storage.read(path, old, problem)) {
-        DataModel scratch;
-        if (auto unreadable = decodeLearnerFile(old, scratch)) problem = *unreadable;
-        else problem.clear();
-    }
-    if (problem.empty()) {
-        // The file is rewritten from its first byte without being shortened: where the
-        // old content was longer, its tail stays after the new stream (readers stop at
-        // the end).
-        if (old.size() > content.size()) content.insert(content.end(), old.begin() + long(content.size()), old.end());
+    DataModel scratch;
+    if (readRecord(path, scratch, problem) == RecordRead::Read) {
+        // The file is rewritten from its first byte without being shortened: where the old
+        // content was longer, its tail stays after the new stream (readers stop at the end).
+        keepTail = true;
         return true;
     }
     // A file that holds no readable learner record may still be someone's progress that
@@ -103,14 +122,12 @@ bool FunctionsClass::Load() {
     case engine::Storage::EntryKind::Other: return false;
     case engine::Storage::EntryKind::File: break;
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!engine().storage().read(path, bytes, error)) {
-        log("the learner file " + path + " could not be read: " + error);
-        return false;
-    }
-    if (auto problem = decodeLearnerFile(bytes, learner_)) {
-        log("the learner file " + path + " is not a readable learner record: " + *problem);
+    std::string problem;
+    switch (readRecord(path, learner_, problem)) {
+    case RecordRead::Read: break;
+    case RecordRead::CannotRead: log("the learner file " + path + " could not be read: " + problem); return false;
+    case RecordRead::NotARecord:
+        log("the learner file " + path + " is not a readable learner record: " + problem);
         return false;
     }
     learner_.logado = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     explicit FunctionsClass(DataModel& learner) : learner_(learner) {}
 
     void update(float dt) override;  // advances the stopwatch
+
+    // A save logs the size of the older bytes kept after the record above this.
+    static constexpr uint64_t kLargeTail = 1024 * 1024;
 
     // Shown on the screen's message popup when a save fails.
     static constexpr const char* kSaveFailedMessage =
@@ -61,11 +65,17 @@ private:
     // What the entry at a learner file's path is; a link or other non-file is logged as
     // refused, with what was therefore not done ("saved", "loaded").
     engine::Storage::EntryKind learnerFileKind(const std::string& path, const std::string& notDone);
-    // Before a save over `path`: appends the old file's bytes beyond the new `content`;
-    // moves an existing file that holds no readable learner record aside first. false
-    // (logged) when the save must not go on: the entry is not a regular file, or an
-    // unreadable file could not be moved aside.
-    bool prepareReplace(const std::string& path, std::vector<uint8_t>& content);
+    // Before a save over `path`: moves an existing file that holds no readable learner
+    // record aside; `keepTail` tells that a readable old file is there, whose bytes after
+    // the new record stay. false (logged) when the save must not go on: the entry is not a
+    // regular file, or an unreadable file could not be moved aside.
+    bool prepareReplace(const std::string& path, bool& keepTail);
+    enum class RecordRead { Read, CannotRead, NotARecord };
+    // How much of a learner file is read first: far more than a record takes.
+    static constexpr size_t kRecordReadStart = 64 * 1024;
+    // Reads the record at the start of a learner file into `into` (left as it is unless
+    // Read); the reason in `problem` otherwise.
+    RecordRead readRecord(const std::string& path, DataModel& into, std::string& problem);
     // The progress download that LoadData_User starts (it ends with the screen).
     engine::Routine LoadDataFromUser();
 

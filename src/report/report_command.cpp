@@ -1,7 +1,11 @@
 #include "report/report_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 #include "engine/settings.h"
@@ -40,11 +44,22 @@ bool writeFile(const std::string& path, const std::string& text, std::ostream& e
         err << "marvindo report: refusing to write " << path << " (a .dat name is a learner file's)\n";
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        err << "marvindo report: cannot write " << path << "\n";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (ok) done += size_t(n);
+    }
+    int reason = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        // The reason tells a full disk, a file-size limit or a missing permission apart.
+        err << "marvindo report: cannot write " << path << ": " << std::strerror(reason) << "\n";
         return false;
     }
     return true;

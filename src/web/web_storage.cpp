@@ -10,6 +10,12 @@ bool WebStorage::replace(const std::string& path, const std::vector<uint8_t>& co
     return PosixStorage::replace(path, content, durable, error);
 }
 
+bool WebStorage::replaceKeepingTail(const std::string& path, const std::vector<uint8_t>& head, bool durable,
+                                    uint64_t& keptTail, std::string& error) {
+    changed_ = true;
+    return PosixStorage::replaceKeepingTail(path, head, durable, keptTail, error);
+}
+
 bool WebStorage::append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     changed_ = true;
     return PosixStorage::append(path, bytes, error);

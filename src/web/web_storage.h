@@ -12,6 +12,8 @@ public:
 
     bool replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                  std::string& error) override;
+    bool replaceKeepingTail(const std::string& path, const std::vector<uint8_t>& head, bool durable,
+                            uint64_t& keptTail, std::string& error) override;
     bool append(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
     bool remove(const std::string& path, std::string& error) override;
     bool rename(const std::string& from, const std::string& to, std::string& error) override;

@@ -1,6 +1,7 @@
 // The local analytics store: one JSON line per event, appended in order, whatever the text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -28,6 +29,22 @@ TEST(LocalAnalytics, AppendsOneLinePerEventAndKeepsBrokenTextReadable) {
     EXPECT_EQ(events[1]["event"], "Launch");
     EXPECT_EQ(events[2]["data"]["name"], "caf\xef\xbf\xbd");
     EXPECT_TRUE(lines.lines().empty());
+}
+
+TEST(LocalAnalytics, AStoreThatIsALinkIsLeftAloneAndTheEventIsLogged) {
+    testing_support::TempDir dir, outside;
+    const std::string target = outside.file("notes.txt");
+    testing_support::writeText(target, "someone's notes\n");
+    std::filesystem::create_symlink(target, dir.file("analytics.jsonl"));
+    engine::PosixStorage storage(dir.path());
+    engine::Log log;
+    engine::LogCapture lines(log);
+    engine::LocalAnalytics(storage, log).event("App launched");
+    EXPECT_EQ(testing_support::readText(target), "someone's notes\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("analytics.jsonl")));
+    EXPECT_EQ(lines.lines(), (std::vector<std::string>{"analytics: cannot store event 'App launched': " +
+                                                       dir.file("analytics.jsonl") +
+                                                       " is a link, not a regular file; it is left alone"}));
 }
 
 }  // namespace

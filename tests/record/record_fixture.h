@@ -21,15 +21,24 @@ public:
     std::vector<bool> durableAsked;  // the `durable` of every replace, in order
     bool replace(const std::string& path, const std::vector<uint8_t>& content, bool durable,
                  std::string& error) override {
-        durableAsked.push_back(durable);
-        if (failReplace) {
-            // The new content lands beside the file; the step that replaces it never runs.
-            std::string ignored;
-            PosixStorage::replace(path + ".new", content, durable, ignored);
-            error = "simulated power loss before the replace";
-            return false;
-        }
+        if (interrupted(path, content, durable, error)) return false;
         return PosixStorage::replace(path, content, durable, error);
+    }
+    bool replaceKeepingTail(const std::string& path, const std::vector<uint8_t>& head, bool durable,
+                            uint64_t& keptTail, std::string& error) override {
+        if (interrupted(path, head, durable, error)) return false;
+        return PosixStorage::replaceKeepingTail(path, head, durable, keptTail, error);
+    }
+
+private:
+    bool interrupted(const std::string& path, const std::vector<uint8_t>& content, bool durable, std::string& error) {
+        durableAsked.push_back(durable);
+        if (!failReplace) return false;
+        // The new content lands beside the file; the step that replaces it never runs.
+        std::string ignored;
+        PosixStorage::replace(path + ".new", content, durable, ignored);
+        error = "simulated power loss before the replace";
+        return true;
     }
 };
 

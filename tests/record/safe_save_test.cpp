@@ -106,6 +106,31 @@ TEST_F(RecordTest, LinksAndLeftoversAtTemporaryNamesAreNeverWrittenThrough) {
     EXPECT_EQ(record::decodeLearnerFile(bytesOf(path("userMV02_kid.dat")), back), std::nullopt);
 }
 
+TEST_F(RecordTest, LearnersNamedLikeAnotherLearnersTemporariesKeepTheirFilesWhenThatLearnerSaves) {
+    const std::vector<std::string> names = {"kid.dat.tmp-1", "kid.dat.tmp-ABCDEF", "kid.dat.tmp-"};
+    for (const std::string& name : names) {
+        learner.matricula = name;
+        learner.cp_pontosA = int32_t(name.size());
+        ASSERT_TRUE(functions->Save("")) << name;
+    }
+    learner.matricula = "kid";
+    ASSERT_TRUE(functions->Save(""));
+    ASSERT_TRUE(functions->Save("")) << "a second save cleans up again";
+    for (const std::string& name : names) {
+        record::DataModel back;
+        ASSERT_TRUE(fs::exists(path("userMV02_" + name + ".dat"))) << name;
+        EXPECT_EQ(record::decodeLearnerFile(bytesOf(path("userMV02_" + name + ".dat")), back), std::nullopt);
+        EXPECT_EQ(back.cp_pontosA, int32_t(name.size())) << name;
+    }
+    reopen();
+    functions->GetUsers();
+    std::vector<std::string> listed;
+    for (const auto& u : learner.users)
+        if (u) listed.push_back(*u);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"kid", "kid.dat.tmp-", "kid.dat.tmp-1", "kid.dat.tmp-ABCDEF"}));
+}
+
 // A child process saves over and over and reports each finished save; it is killed at a
 // random point of a later one.
 TEST_F(RecordTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewCompleteFile) {

@@ -1,5 +1,7 @@
 // Analytics delivery: events kept locally and sent to the endpoint, retried on the
 // program's clock after a failure.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/backend/remote_analytics.h"
@@ -82,6 +84,28 @@ TEST_F(AnalyticsTest, UndeliveredEventsSurviveARestart) {
     EXPECT_EQ(analytics->waiting(), 1u);
     ASSERT_TRUE(services_test::pumpUntil(t.engine(), [&] { return analytics->waiting() == 0; }, 600));
     EXPECT_EQ(live.server.requests().at(0).fields.at("event"), "App launched");
+}
+
+// The data folder's analytics files are the program's own: a link planted at either is
+// neither read (its target would be sent) nor written through.
+TEST_F(AnalyticsTest, LinksPlantedAtTheAnalyticsFilesAreNeitherReadNorWrittenThrough) {
+    testing_support::TempDir outside;
+    const std::string secret = outside.file("secret.jsonl");
+    testing_support::writeText(secret, "{\"event\":\"private\"}\n");
+    std::filesystem::create_symlink(secret, t.dir.file("analytics_outbox.jsonl"));
+    std::filesystem::create_symlink(secret, t.dir.file("analytics.jsonl"));
+    engine::LogCapture logs(t.engine().log());
+    install();
+    EXPECT_EQ(analytics->waiting(), 0u);
+    EXPECT_TRUE(logs.contains("analytics: the outbox " + t.dir.file("analytics_outbox.jsonl") +
+                              " is not a regular file; it is not read"));
+    t.engine().analytics().event("App launched");
+    ASSERT_TRUE(services_test::pumpUntil(t.engine(), [&] { return analytics->waiting() == 0; }, 600));
+    ASSERT_EQ(live.server.requests().size(), 1u);
+    EXPECT_EQ(live.server.requests()[0].fields.at("event"), "App launched");
+    EXPECT_EQ(testing_support::readText(secret), "{\"event\":\"private\"}\n");
+    EXPECT_TRUE(logs.contains("analytics: cannot store event 'App launched': " + t.dir.file("analytics.jsonl") +
+                              " is a link, not a regular file; it is left alone"));
 }
 
 }  // namespace

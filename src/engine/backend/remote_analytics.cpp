@@ -18,7 +18,14 @@ std::string RemoteAnalytics::outboxPath() const { return engine_.storage().dataD
 
 void RemoteAnalytics::loadOutbox() {
     const std::string path = outboxPath();
-    if (!engine_.storage().exists(path)) return;
+    switch (engine_.storage().entryKind(path)) {
+    case Storage::EntryKind::Missing: return;
+    case Storage::EntryKind::Other:
+        // A planted link would send whatever it points at; the next event replaces it.
+        engine_.log().line("analytics: the outbox " + path + " is not a regular file; it is not read");
+        return;
+    case Storage::EntryKind::File: break;
+    }
     std::vector<uint8_t> bytes;
     std::string error;
     if (!engine_.storage().read(path, bytes, error)) {
