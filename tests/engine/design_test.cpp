@@ -279,9 +279,9 @@ TEST_P(CompactForm, BuildsWhatTheLongFormBuilds) {
     Trace trace;
     TestEngine t;
     defineProbe(t.registry, trace);
-    auto object = [](const char* keys) { return std::string(R"({"name": "o", )") + keys + "}"; };
-    t.addScreen("first", R"({"components": ["Probe"], "root": {"children": [)" + object(GetParam().shortForm) + "," +
-                             object(GetParam().longForm) + "]}}");
+    auto object = [](const char* name, const char* keys) { return "{\"name\": \"" + std::string(name) + "\", " + keys + "}"; };
+    t.addScreen("first", R"({"components": ["Probe"], "root": {"children": [)" + object("short", GetParam().shortForm) +
+                             "," + object("long", GetParam().longForm) + "]}}");
     t.start();
     auto& s = t.open("first");
     EXPECT_EQ(geometry(*s.root().child(0)), geometry(*s.root().child(1)));
