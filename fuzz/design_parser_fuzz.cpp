@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "app/program.h"
 #include "engine/backend/posix_storage.h"
 #include "engine/design.h"
@@ -30,11 +32,14 @@ constexpr const char* kFile = "fuzzed.json";
 }
 
 // The program, built once: its registry, the shared templates and an engine over an
-// empty data folder that nothing writes (no screen opens).
+// empty data folder that nothing writes (no screen opens), removed at exit.
+char dataDir[] = "/tmp/marvindo-design-fuzz-XXXXXX";
+
 app::Program& program() {
     static std::unique_ptr<app::Program> p = [] {
-        char dir[] = "/tmp/marvindo-design-fuzz-XXXXXX";
-        if (!mkdtemp(dir)) finding("cannot make a data folder");
+        char* dir = mkdtemp(dataDir);
+        if (!dir) finding("cannot make a data folder");
+        std::atexit([] { rmdir(dataDir); });
         engine::Settings settings;
         settings.applyAssignment(std::string("data_dir=") + dir);
         settings.applyAssignment(std::string("designs_dir=") + MARVINDO_DESIGNS_DIR);

@@ -195,8 +195,7 @@ struct Parser {
             } else if (k == "cell" && vec2(v, n.layout->cell)) {
             } else if (k == "padding" && size(v, n.layout->padding, false)) {
             } else if (k == "columns" && count(v, n.layout->columns, kMaxColumns)) {
-            }
-            else if (k == "center" && v.is_boolean()) n.layout->center = v.get<bool>();
+            } else if (k == "center" && v.is_boolean()) n.layout->center = v.get<bool>();
             else if (k == "type" || k == "spacing" || k == "cell" || k == "padding" || k == "columns" || k == "center")
                 return fail(path, "bad value for layout \"" + k + "\"");
             else return fail(path, "bad layout key \"" + k + "\"");
