@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +23,13 @@ class Storage;
 class DesignLibrary {
 public:
     // Reads every template file; returns an error naming the file when one is broken.
+    // A file that the folder's index (templates/index.json) lists but the folder lacks is
+    // kept as missing: the screens that use its templates cannot open, and say why.
     std::optional<std::string> loadFolder(const Storage& storage, const std::string& dir);
+    const std::vector<std::string>& missingTemplateFiles() const { return missingTemplateFiles_; }
+    // " (DIR/templates/common.json is missing)" for an error about a template not found;
+    // empty when no listed file is missing.
+    std::string missingTemplatesNote() const;
     void addTemplate(const std::string& name, nlohmann::json node, const std::string& file);
     void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
 
@@ -61,12 +69,20 @@ private:
     };
     std::string dir_;
     const Storage* storage_ = nullptr;
+    std::vector<std::string> missingTemplateFiles_;
     std::map<std::string, Entry> templates_;
     std::map<std::string, Entry> screens_;
     MotionLibrary motions_;
     uint64_t generation_ = 0;  // templates or designs added
     std::future<Prepared> preparing_;  // last: a running expansion ends before the rest goes
 };
+
+// The list of the template files the designs rely on, in the templates folder.
+inline constexpr const char* kTemplateIndex = "index.json";
+
+// Reads the text of a design or template file as JSON (at most kMaxJsonDepth levels, no key
+// given twice in one object); false with an error naming `file` otherwise.
+bool parseDesignText(std::string_view text, const std::string& file, nlohmann::json& out, std::string& error);
 
 // Builds a screen from its design: objects, widgets, components, field bindings, event
 // bindings and control bindings. Every missing object, operation or template is an error that names

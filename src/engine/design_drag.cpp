@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/design/parse.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -56,8 +57,8 @@ std::optional<std::string> collider(const json& v, Node& n) {
     for (auto& [k, x] : v.items()) {
         if (k == "shape" && x == "rect") n.collider->shape = Collider::Shape::Rect;
         else if (k == "shape" && x == "circle") n.collider->shape = Collider::Shape::Circle;
-        else if (k == "radius" && x.is_number() && x.get<float>() >= 0) n.collider->radius = x.get<float>();
-        else if (k == "trigger" && x.is_boolean()) n.collider->trigger = x.get<bool>();
+        else if (k == "radius" && design::readSize(x, n.collider->radius, false)) {
+        } else if (k == "trigger" && x.is_boolean()) n.collider->trigger = x.get<bool>();
         else return unknown("collider", k);
     }
     return std::nullopt;

@@ -65,8 +65,8 @@ void Engine::applyPendingOpen() {
         const std::string& name = *table_.name(pos);
         if (!designs_.hasScreen(name)) {
             const std::string file = (designs_.dir().empty() ? std::string() : designs_.dir() + "/") + name + ".json";
-            log_.line("screen '" + name + "' has no design: " + file + " is missing; staying on '" +
-                      (screen_ ? screen_->name() : std::string("(none)")) + "'");
+            refuseOpen("screen '" + name + "' has no design: " + file + " is missing; staying on '" +
+                       (screen_ ? screen_->name() : std::string("(none)")) + "'");
             continue;
         }
         std::string error;
@@ -79,9 +79,10 @@ void Engine::applyPendingOpen() {
             error = e.what();
         }
         if (!next) {
-            log_.line("cannot open screen '" + name + "': " + error);
+            refuseOpen("cannot open screen '" + name + "': " + error);
             continue;
         }
+        notice_.reset();
         screen_.reset();  // the old screen, its components and its waits end here
         input_.screenChanged();
         screen_ = std::move(next);
@@ -95,6 +96,32 @@ void Engine::applyPendingOpen() {
         }
         applyLayouts(screen_->root());
     }
+}
+
+void Engine::refuseOpen(const std::string& why) {
+    log_.line(why);
+    if (screen_) return;  // the open screen stays, and shows
+    // Nothing open (the first screen): the window says why rather than stay blank.
+    notice_ = std::make_unique<Node>("notice");
+    notice_->anchorMin = {0, 0};
+    notice_->anchorMax = {1, 1};
+    notice_->sizeDelta = {0, 0};
+    notice_->color = {36, 51, 95, 255};
+    notice_->shape = std::make_unique<Shape>();
+    auto text = std::make_unique<Node>("why");
+    text->anchorMin = {0, 0};
+    text->anchorMax = {1, 1};
+    text->sizeDelta = {-160, -160};
+    text->label = std::make_unique<Label>();
+    text->label->text = why;
+    text->label->fontSize = 40;
+    text->label->color = {255, 255, 255, 255};
+    notice_->addChild(std::move(text));
+}
+
+Node* Engine::shownRoot() {
+    if (screen_) return &screen_->root();
+    return notice_.get();
 }
 
 namespace {

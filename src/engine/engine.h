@@ -58,6 +58,9 @@ public:
     void applyPendingOpen();
     Screen* screen() { return screen_.get(); }
     int position() const { return screen_ ? screen_->position() : -1; }
+    // What the window shows: the open screen's objects, or, while no screen could open,
+    // a notice with the line the log has about why (nullptr before the first open).
+    Node* shownRoot();
 
     // One frame of `dt` seconds: clock, physics steps, input, per-frame steps,
     // routines and delayed calls, removal of destroyed objects, layout, then a queued
@@ -88,7 +91,11 @@ private:
     std::string version_ = "0.0.0";
     std::function<void(Screen&, float)> physics_;
 
+    // A screen that cannot open: the log line, and the notice when no screen is open.
+    void refuseOpen(const std::string& why);
+
     std::unique_ptr<Screen> screen_;
+    std::unique_ptr<Node> notice_;  // only while no screen is open
     std::optional<int> pending_;
     Micros now_ = 0;
     float dt_ = 0;

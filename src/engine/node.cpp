@@ -267,7 +267,13 @@ void placeChildren(Node& n) {
     };
     if (L.kind == LayoutKind::Grid) {
         int cols = L.columns;
-        if (cols <= 0) cols = std::max(1, int((area.x - 2 * L.padding + L.spacing.x) / (L.cell.x + L.spacing.x)));
+        if (cols <= 0) {
+            // As many as fit, counted in floats: cells of no width (or of less than none)
+            // fit once, and a count beyond the children is no count an int must hold.
+            const float step = L.cell.x + L.spacing.x;
+            const float fit = step > 0 ? (area.x - 2 * L.padding + L.spacing.x) / step : 1;
+            cols = !(fit >= 1) ? 1 : fit >= float(kids.size()) ? int(kids.size()) : int(fit);
+        }
         float rowWidth = cols * L.cell.x + (cols - 1) * L.spacing.x;
         float x0 = L.center ? (area.x - rowWidth) / 2 : L.padding;
         // A centred grid centres a short last row too.

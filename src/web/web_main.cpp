@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int marvindo_frame(double dt, int width, int height) {
             if (n.sound && !n.sound->clip.empty()) w.audio->prepare(n.sound->clip);
         });
     }
-    if (e->screen()) engine::buildDrawList(e->screen()->root(), &e->input(), e->time(), w.list);
+    if (engine::Node* shown = e->shownRoot()) engine::buildDrawList(*shown, &e->input(), e->time(), w.list);
     else w.list.clear();
     web::drawOnCanvas(w.list, width, height);
     w.storage->persistIfChanged();

@@ -107,6 +107,39 @@ INSTANTIATE_TEST_SUITE_P(
              "second/x: bad value for \"size\""},
         Case{"box beyond any screen", R"({"root": {"children": [{"name": "x", "box": [0, 0, 1e9, 10]}]}})",
              "second/x: bad value for \"box\""},
+        Case{"label size beyond any screen", R"({"root": {"children": [{"name": "x", "label": {"text": "a", "size": 1e308}}]}})",
+             "second/x: label \"size\" must be a number above 0 and at most 100000"},
+        Case{"negative label size", R"({"root": {"children": [{"name": "x", "label": {"text": "a", "size": -5}}]}})",
+             "second/x: label \"size\" must be a number above 0"},
+        Case{"label size 0", R"({"root": {"children": [{"name": "x", "label": {"text": "a", "size": 0}}]}})",
+             "second/x: label \"size\""},
+        Case{"negative field text size", R"({"root": {"children": [{"name": "x", "input": {"size": -5}}]}})",
+             "second/x: bad value for \"input\""},
+        Case{"character limit below 0", R"({"root": {"children": [{"name": "x", "input": {"limit": -1}}]}})",
+             "second/x: bad value for \"input\""},
+        Case{"list text size beyond any screen", R"({"root": {"children": [{"name": "x", "dropdown": {"size": 1e308}}]}})",
+             "second/x: bad value for \"dropdown\""},
+        Case{"corner radius beyond any screen", R"({"root": {"children": [{"name": "x", "shape": 1e308}]}})",
+             "second/x: bad value for \"shape\""},
+        Case{"negative border", R"({"root": {"children": [{"name": "x", "shape": {"border": -5}}]}})",
+             "second/x: bad value for \"shape\""},
+        Case{"negative padding", R"({"root": {"children": [{"name": "x", "layout": {"type": "row", "padding": -5}}]}})",
+             "second/x: bad value for layout \"padding\""},
+        Case{"column count beyond any screen", R"({"root": {"children": [{"name": "x", "layout": {"type": "grid", "columns": 4000000000}}]}})",
+             "second/x: bad value for layout \"columns\""},
+        Case{"collider radius beyond any screen", R"({"root": {"children": [{"name": "x", "collider": {"radius": 1e308}}]}})",
+             "second/x: unknown or bad \"radius\" in \"collider\""},
+        Case{"stretch anchor beyond any screen", R"({"root": {"children": [{"name": "x", "anchor": [0, 0, 1e308, 1]}]}})",
+             "second/x: bad anchor"},
+        Case{"two siblings of one name that nothing judges",
+             R"({"root": {"children": [{"name": "p", "children": [{"name": "x"}, {"name": "y"}, {"name": "x", "label": "b"}]}]}})",
+             "second/p/#0 and second/p/#2 are both named 'x'"},
+        Case{"a bound object and an unbound one of one name",
+             R"({"components": ["Probe"], "root": {"children": [{"name": "k", "on": "Tap"}, {"name": "k"}]}})",
+             "second/#0 and second/#1 are both named 'k'"},
+        Case{"two siblings of one name made by a repeat",
+             R"({"root": {"children": [{"name": "row", "children": [{"repeat": 3, "each": {"name": "star"}}]}]}})",
+             "second/row/#0 and second/row/#1 are both named 'star'"},
         Case{"two objects of a field's name",
              R"({"components": ["Probe"], "root": {"children": [{"name": "target"}, {"name": "p", "children": [{"name": "target"}]}]}})",
              "field target: two objects are named 'target'"},
@@ -279,9 +312,9 @@ TEST_P(CompactForm, BuildsWhatTheLongFormBuilds) {
     Trace trace;
     TestEngine t;
     defineProbe(t.registry, trace);
-    auto object = [](const char* keys) { return std::string(R"({"name": "o", )") + keys + "}"; };
-    t.addScreen("first", R"({"components": ["Probe"], "root": {"children": [)" + object(GetParam().shortForm) + "," +
-                             object(GetParam().longForm) + "]}}");
+    auto object = [](const char* name, const char* keys) { return "{\"name\": \"" + std::string(name) + "\", " + keys + "}"; };
+    t.addScreen("first", R"({"components": ["Probe"], "root": {"children": [)" + object("short", GetParam().shortForm) +
+                             "," + object("long", GetParam().longForm) + "]}}");
     t.start();
     auto& s = t.open("first");
     EXPECT_EQ(geometry(*s.root().child(0)), geometry(*s.root().child(1)));
@@ -296,6 +329,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Compact{R"("anchor": "top-left", "pivot": "center")", R"("anchor": [0, 0], "pivot": [0.5, 0.5])"},
                       Compact{R"("layout": "column")", R"("layout": {"type": "column"})"},
                       Compact{R"("on": "Tap")", R"("on": {"tap": "Tap"})"}));
+
+// Activities judge some controls by their names (the two "L" keys of a word with two Ls),
+// so those may share a name with their siblings.
+TEST(DesignFile, SiblingsJudgedByTheirNameMayShareIt) {
+    Trace trace;
+    TestEngine t;
+    defineProbe(t.registry, trace);
+    t.addScreen("first", R"({"components": ["Probe"], "root": {"children": [
+        {"name": "keys", "children": [{"name": "L", "on": "Tap"}, {"name": "I"}, {"name": "L", "button": true, "on": "Tap"}]},
+        {"name": "items", "children": [{"name": "cow", "drag": true}, {"name": "cow", "drag": {"kind": "cow"}}]},
+        {"name": "cells", "children": [{"name": "slot", "drop_cell": true}, {"name": "slot", "drop_cell": {"kind": "drop"}}]}]}})");
+    t.start();
+    auto& s = t.open("first");
+    EXPECT_EQ(outline(s.root()), "first(keys(L,I,L),items(cow,cow),cells(slot,slot))");
+}
 
 TEST(DesignLayout, AChildCanIgnoreItsParentsLayout) {
     TestEngine t;

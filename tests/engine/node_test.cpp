@@ -107,6 +107,43 @@ TEST(NodeLayout, CentredGridCentresItsShortLastRow) {
     EXPECT_FLOAT_EQ(cells[4]->worldRect().x, 525);
 }
 
+struct GridFit {
+    const char* what;
+    float cellWidth, spacing;
+    std::vector<float> rows;  // each child's y
+};
+
+class GridWithoutAColumnCount : public ::testing::TestWithParam<GridFit> {};
+
+// A grid without "columns" fits as many cells as its width holds, whatever the cells.
+TEST_P(GridWithoutAColumnCount, FitsItsCellsInItsWidth) {
+    Node root("root");
+    Node* grid = root.addChild(box("grid", {0, 0}, {1000, 400}));
+    grid->layout = std::make_unique<engine::Layout>();
+    grid->layout->kind = engine::LayoutKind::Grid;
+    grid->layout->center = false;
+    grid->layout->cell = {GetParam().cellWidth, 50};
+    grid->layout->spacing = {GetParam().spacing, 10};
+    for (int k = 0; k < 3; ++k) grid->addChild(box("c" + std::to_string(k), {0, 0}, {10, 10}));
+    engine::applyLayouts(root);
+    std::vector<float> rows;
+    for (int k = 0; k < 3; ++k) rows.push_back(grid->child(k)->worldRect().y - grid->worldRect().y);
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridWithoutAColumnCount,
+    ::testing::Values(GridFit{"two a row", 400, 50, {0, 0, 60}},
+                      GridFit{"cells so thin that more fit than an int counts", 1e-7f, 0, {0, 0, 0}},
+                      GridFit{"cells of no width fit once", 0, 0, {0, 60, 120}},
+                      GridFit{"cells of less than no width fit once", -50, 0, {0, 60, 120}}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum((unsigned char)c)) c = '_';
+        return n;
+    });
+
 TEST(NodeClone, CopiesWidgetsChildrenAndBindings) {
     Node n("btn");
     n.button = std::make_unique<engine::Button>();

@@ -25,4 +25,29 @@ TEST(EveryDesign, BuildsAndOpens) {
     EXPECT_GT(built, 0);
 }
 
+// The real designs without templates/common.json: the first screen cannot open, and the
+// log and the window name the missing file instead of leaving a blank window.
+TEST(EveryDesign, AMissingTemplateFileIsNamedInTheLogAndOnTheWindow) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir designs;
+    for (const char* folder : {"", "templates"}) {
+        fs::create_directories(designs.file(folder));
+        for (const auto& entry : fs::directory_iterator(std::string(MARVINDO_DESIGNS_DIR) + "/" + folder))
+            if (entry.path().extension() == ".json" && entry.path().filename() != "common.json")
+                fs::copy_file(entry.path(), designs.file(std::string(folder) + "/" + entry.path().filename().string()));
+    }
+    testing_support::Scenario scenario({"designs_dir=" + designs.path()});
+    const std::string out = scenario.play("start\nscreen\n");
+    const std::string missing = designs.file("templates/common.json");
+    const auto logged = testing_support::linesStartingWith(out, "log: cannot open screen 'initial': ");
+    ASSERT_EQ(logged.size(), 1u) << out;
+    EXPECT_NE(logged[0].find(designs.file("initial.json")), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("(" + missing + " is missing)"), std::string::npos) << logged[0];
+    EXPECT_NE(out.find("screen (none) -1"), std::string::npos) << out;
+    engine::Node* shown = scenario.program().engine().shownRoot();
+    ASSERT_NE(shown, nullptr) << "the window has something to show";
+    ASSERT_EQ(shown->childCount(), 1);
+    EXPECT_EQ("log: " + shown->child(0)->text(), logged[0]);
+}
+
 }  // namespace

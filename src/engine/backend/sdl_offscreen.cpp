@@ -10,7 +10,7 @@
 namespace engine {
 
 void buildFrame(Engine& engine, DrawList& list) {
-    if (Screen* s = engine.screen()) buildDrawList(s->root(), &engine.input(), engine.time(), list);
+    if (Node* shown = engine.shownRoot()) buildDrawList(*shown, &engine.input(), engine.time(), list);
     else list.clear();
 }
 

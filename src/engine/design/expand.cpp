@@ -322,7 +322,7 @@ bool Expander::applyTemplates(json& j, const std::string& parentPath) {
             return fail(path, "no template named '(a template chain that does not end)'");
         const std::string name = j["use"].get<std::string>();
         const json* t = designs.templ(name);
-        if (!t) return fail(path, "no template named '" + name + "'");
+        if (!t) return fail(path, "no template named '" + name + "'" + designs.missingTemplatesNote());
         if (!t->is_object()) return fail(path, "template '" + name + "' is not an object");
         if (jsonDepth(*t, kMaxJsonDepth) > kMaxJsonDepth) return fail(path, "template '" + name + "' is nested too deep");
         json args = t->value("args", json::object());

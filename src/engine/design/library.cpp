@@ -1,8 +1,8 @@
-#include <vector>
-
 #include "engine/design.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "engine/background.h"
 #include "engine/design/expand.h"
@@ -21,9 +21,36 @@ bool readJsonFile(const Storage& storage, const std::string& file, json& out, st
         error = file + ": " + error;
         return false;
     }
+    return parseDesignText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file, out,
+                           error);
+}
+
+// The template files the folder's index lists that the folder does not hold.
+std::optional<std::string> missingListed(const Storage& storage, const std::string& tdir,
+                                         const std::vector<std::string>& present, std::vector<std::string>& missing) {
+    const std::string index = tdir + "/" + kTemplateIndex;
+    if (std::find(present.begin(), present.end(), kTemplateIndex) == present.end()) return std::nullopt;
+    json j;
+    std::string error;
+    if (!readJsonFile(storage, index, j, error)) return error;
+    if (!j.is_object() || !j.contains("files") || !j["files"].is_array())
+        return index + ": expected an object with a list of \"files\"";
+    for (auto& [k, v] : j.items())
+        if (k != "files" && k != "note") return index + ": unknown key \"" + k + "\"";
+    for (const json& f : j["files"]) {
+        if (!f.is_string()) return index + ": \"files\" lists file names (texts)";
+        // Only compared with the folder's own listing: a name here never opens anything.
+        const std::string name = f.get<std::string>();
+        if (std::find(present.begin(), present.end(), name) == present.end()) missing.push_back(tdir + "/" + name);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool parseDesignText(std::string_view text, const std::string& file, json& out, std::string& error) {
     std::string why;
-    out = parseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why,
-                        design::kMaxJsonDepth);
+    out = parseJsonText(text, &why, design::kMaxJsonDepth, DuplicateKeys::Refuse);
     if (out.is_discarded()) {
         error = file + ": " + why;
         return false;
@@ -31,13 +58,15 @@ bool readJsonFile(const Storage& storage, const std::string& file, json& out, st
     return true;
 }
 
-}  // namespace
-
 std::optional<std::string> DesignLibrary::loadFolder(const Storage& storage, const std::string& dir) {
     dir_ = dir;
     storage_ = &storage;
     std::string tdir = dir + "/templates";
-    for (const std::string& name : storage.list(tdir, "*.json")) {
+    const std::vector<std::string> present = storage.list(tdir, "*.json");
+    missingTemplateFiles_.clear();
+    if (auto e = missingListed(storage, tdir, present, missingTemplateFiles_)) return e;
+    for (const std::string& name : present) {
+        if (name == kTemplateIndex) continue;
         std::string file = tdir + "/" + name;
         json j;
         std::string error;
@@ -153,6 +182,14 @@ bool DesignLibrary::prepareNext() {
         return true;
     }
     return false;
+}
+
+std::string DesignLibrary::missingTemplatesNote() const {
+    if (missingTemplateFiles_.empty()) return {};
+    std::string files;
+    for (size_t i = 0; i < missingTemplateFiles_.size(); ++i)
+        files += (i == 0 ? "" : i + 1 == missingTemplateFiles_.size() ? " and " : ", ") + missingTemplateFiles_[i];
+    return " (" + files + (missingTemplateFiles_.size() == 1 ? " is" : " are") + " missing)";
 }
 
 const json* DesignLibrary::templ(const std::string& name) const {

@@ -11,6 +11,21 @@ namespace engine::design {
 
 using nlohmann::json;
 
+bool readMeasure(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxMeasure) return false;
+    out = float(d);
+    return true;
+}
+
+bool readSize(const json& j, float& out, bool aboveZero) {
+    float v = 0;
+    if (!readMeasure(j, v) || v < 0 || (aboveZero && v == 0)) return false;
+    out = v;
+    return true;
+}
+
 namespace {
 
 // Reads plain (expanded) object descriptions into objects and their widgets.
@@ -19,21 +34,27 @@ struct Parser {
     std::string& error;
     std::vector<ComponentSpec>* components;
 
-    // The largest length or coordinate a design may give.
-    static constexpr double kMaxMeasure = 100000;
+    // Far more than a screen shows, so only a slip reaches them.
+    static constexpr int kMaxColumns = 1000;
+    static constexpr int kMaxCharLimit = 100000;
+
+    static std::string maxMeasureText() { return std::to_string(int(kMaxMeasure)); }
 
     bool fail(const std::string& path, const std::string& what) {
         error = where + ": " + path + ": " + what;
         return false;
     }
 
-    // A length or coordinate: a number a screen can hold (canvas pixels, degrees, scale
-    // factors), so that a slip like 1e308 is refused instead of drawing nothing.
-    static bool measure(const json& j, float& out) {
-        if (!j.is_number()) return false;
-        const double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > kMaxMeasure) return false;
-        out = float(d);
+    static bool measure(const json& j, float& out) { return readMeasure(j, out); }
+    static bool size(const json& j, float& out, bool aboveZero) { return readSize(j, out, aboveZero); }
+
+    // A whole number from 0 to `most` (a column count, a character limit).
+    static bool count(const json& j, int& out, int most) {
+        if (!j.is_number_integer()) return false;
+        if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t(most)
+                                   : (j.get<std::int64_t>() < 0 || j.get<std::int64_t>() > most))
+            return false;
+        out = int(j.get<std::int64_t>());
         return true;
     }
 
@@ -96,10 +117,9 @@ struct Parser {
             return true;
         }
         if (j.is_array() && j.size() == 4) {
-            for (auto& v : j)
-                if (!v.is_number()) return false;
-            n.anchorMin = {j[0].get<float>(), j[1].get<float>()};
-            n.anchorMax = {j[2].get<float>(), j[3].get<float>()};
+            if (!measure(j[0], n.anchorMin.x) || !measure(j[1], n.anchorMin.y) || !measure(j[2], n.anchorMax.x) ||
+                !measure(j[3], n.anchorMax.y))
+                return false;
             n.sizeDelta = {0, 0};
             fill = true;
             return true;
@@ -144,8 +164,10 @@ struct Parser {
         if (!j.is_object()) return fail(path, "\"label\" must be a text or an object");
         for (auto& [k, v] : j.items()) {
             if (k == "text" && (v.is_string() || v.is_number())) n.label->text = text(v);
-            else if (k == "size" && v.is_number()) n.label->fontSize = v.get<float>();
-            else if (k == "color" && color(v, n.label->color)) {
+            else if (k == "size") {
+                if (!size(v, n.label->fontSize, true))
+                    return fail(path, "label \"size\" must be a number above 0 and at most " + maxMeasureText());
+            } else if (k == "color" && color(v, n.label->color)) {
             } else if (k == "bold" && v.is_boolean()) n.label->bold = v.get<bool>();
             else if (k == "align" && v.is_string()) {
                 std::string a = v.get<std::string>();
@@ -171,9 +193,11 @@ struct Parser {
                 else return fail(path, "layout type must be row, column or grid");
             } else if (k == "spacing" && vec2(v, n.layout->spacing)) {
             } else if (k == "cell" && vec2(v, n.layout->cell)) {
-            } else if (k == "padding" && v.is_number()) n.layout->padding = v.get<float>();
-            else if (k == "columns" && v.is_number_integer()) n.layout->columns = v.get<int>();
-            else if (k == "center" && v.is_boolean()) n.layout->center = v.get<bool>();
+            } else if (k == "padding" && size(v, n.layout->padding, false)) {
+            } else if (k == "columns" && count(v, n.layout->columns, kMaxColumns)) {
+            } else if (k == "center" && v.is_boolean()) n.layout->center = v.get<bool>();
+            else if (k == "type" || k == "spacing" || k == "cell" || k == "padding" || k == "columns" || k == "center")
+                return fail(path, "bad value for layout \"" + k + "\"");
             else return fail(path, "bad layout key \"" + k + "\"");
         }
         return true;
@@ -208,6 +232,11 @@ struct Parser {
 
     std::unique_ptr<Node> node(const json& given, const std::string& parentPath, int depth);
 };
+
+// Siblings of one name are ambiguous to a path, to a patch of a template's children by
+// name and to a search, which all find the first. Objects an activity judges by name
+// share names by design (the two "L" keys of a word with two Ls).
+bool judgedByName(const Node& n) { return !n.bindings.empty() || n.drag || n.cell; }
 
 std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath, int depth) {
     if (depth > kMaxObjectDepth) {
@@ -260,12 +289,12 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
             ok = v.is_string() && (n->image->picture = v.get<std::string>(), true);
         } else if (k == "shape") {
             n->shape = std::make_unique<Shape>();
-            if (v.is_number()) n->shape->radius = v.get<float>();
+            if (v.is_number()) ok = size(v, n->shape->radius, false);
             else if (v.is_object()) {
                 for (auto& [sk, sv] : v.items()) {
-                    if (sk == "radius" && sv.is_number()) n->shape->radius = sv.get<float>();
-                    else if (sk == "border" && sv.is_number()) n->shape->border = sv.get<float>();
-                    else if (sk == "borderColor" && color(sv, n->shape->borderColor)) {
+                    if (sk == "radius" && size(sv, n->shape->radius, false)) {
+                    } else if (sk == "border" && size(sv, n->shape->border, false)) {
+                    } else if (sk == "borderColor" && color(sv, n->shape->borderColor)) {
                     } else ok = false;
                 }
             } else ok = v.is_boolean();
@@ -284,9 +313,9 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
             else
                 for (auto& [ik, iv] : v.items()) {
                     if (ik == "placeholder" && iv.is_string()) n->input->placeholder = iv.get<std::string>();
-                    else if (ik == "limit" && iv.is_number_integer()) n->input->charLimit = iv.get<int>();
-                    else if (ik == "size" && iv.is_number()) n->input->fontSize = iv.get<float>();
-                    else if (ik == "text" && iv.is_string()) n->input->text = iv.get<std::string>();
+                    else if (ik == "limit" && count(iv, n->input->charLimit, kMaxCharLimit)) {
+                    } else if (ik == "size" && size(iv, n->input->fontSize, true)) {
+                    } else if (ik == "text" && iv.is_string()) n->input->text = iv.get<std::string>();
                     else ok = false;
                 }
         } else if (k == "dropdown") {
@@ -300,8 +329,8 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
                             else n->dropdown->options.push_back(o.get<std::string>());
                         }
                     } else if (dk == "value" && dv.is_number_integer()) n->dropdown->value = dv.get<int>();
-                    else if (dk == "size" && dv.is_number()) n->dropdown->fontSize = dv.get<float>();
-                    else ok = false;
+                    else if (dk == "size" && size(dv, n->dropdown->fontSize, true)) {
+                    } else ok = false;
                 }
         } else if (k == "scroll") {
             n->scroll = std::make_unique<ScrollList>();
@@ -355,9 +384,19 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
             fail(path, "\"children\" must be a list");
             return nullptr;
         }
+        std::map<std::string, int> firstNamed;
         for (auto& c : j["children"]) {
             auto child = node(c, path, depth + 1);
             if (!child) return nullptr;
+            const int at = n->childCount();
+            auto [first, isNew] = firstNamed.emplace(child->name(), at);
+            if (!isNew && !(judgedByName(*n->child(first->second)) && judgedByName(*child))) {
+                error = where + ": " + path + "/#" + std::to_string(first->second) + " and " + path + "/#" +
+                        std::to_string(at) + " are both named '" + child->name() +
+                        "': siblings need names of their own, unless each is judged by its name (bound with \"on\", "
+                        "dragged or a drop cell)";
+                return nullptr;
+            }
             n->addChild(std::move(child));
         }
     }

@@ -13,6 +13,16 @@ class DesignLibrary;
 
 namespace design {
 
+// The largest length or coordinate a design may give.
+constexpr double kMaxMeasure = 100000;
+
+// A length or coordinate: a number a screen can hold (canvas pixels, degrees, scale
+// factors), so that a slip like 1e308 is refused instead of drawing nothing.
+bool readMeasure(const nlohmann::json& j, float& out);
+// A size (a font size, a corner radius, a border, a padding): a length that cannot be
+// negative, and with `aboveZero` (a font size) not 0 either.
+bool readSize(const nlohmann::json& j, float& out, bool aboveZero);
+
 // A component a design attaches to an object ("components" of that object).
 struct ComponentSpec {
     Node* node;
