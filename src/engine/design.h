@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,8 @@ public:
     void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
 
     bool hasScreen(const std::string& screen) const;
+    std::vector<std::string> screens() const;        // every screen with a design, by name
+    std::vector<std::string> templateNames() const;  // every shared template, by name
     // Reads the design of a screen on demand (cached); an error names the file.
     std::optional<std::string> screenDesign(const std::string& screen, const nlohmann::json*& design,
                                             std::string& file);
