@@ -422,6 +422,7 @@ TEST_P(DesignArithmetic, WorksOutWhatTheRowsAndArgumentsGive) {
     TestEngine t;
     t.addTemplate("slots", R"({"args": {"word": "AB", "step": 10}, "name": "slots", "children": [
         {"repeat": "$word", "as": "c", "each": {"name": "s${index*step+1}", "label": "$c", "pos": ["${(index-(count-1)/2)*96}", 0]}}]})");
+    t.addTemplate("numbered", R"({"name": "numbered", "children": [{"repeat": 2, "each": {"name": "${index + 9}", "label": "n"}}]})");
     t.addScreen("first", std::string(R"({"root": {"children": [)") + GetParam().object + "]}}");
     t.start();
     auto& s = t.open("first");
@@ -444,6 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expansion{"a choice, and a division by zero in the branch not taken",
                   R"({"name": "r", "children": [{"repeat": 2, "each": {"name": "x", "label": "${index > 0 ? 12/index : -1}"}}]})",
                   "r(x:-1,x:12)"},
+        Expansion{"a name that comes out as a number is its text, and patches find it",
+                  R"({"use": "numbered", "children": [{"name": "10", "label": "two"}]})", "numbered(9:n,10:two)"},
         Expansion{"inside a longer text, and the rows' count",
                   R"({"name": "r", "children": [{"repeat": "ab", "each": {"name": "$item", "label": "${number*5}% of $count"}}]})",
                   "r(a:5% of 2,b:10% of 2)"},

@@ -130,6 +130,14 @@ bool substitute(json& j, const json& vars, std::string& error, const json* inner
     return true;
 }
 
+// An object named by a placeholder that held a number ("$number", "${index + 9}") is
+// named by the number's text: names are texts.
+void nameAsText(json& j) {
+    if (!j.is_object()) return;
+    auto it = j.find("name");
+    if (it != j.end() && it->is_number()) *it = it->dump();
+}
+
 // The rows of a repeat as placeholder values.
 bool repeatRows(const json& rows, const std::string& as, std::vector<json>& out, std::string& error) {
     const size_t first = out.size();
@@ -227,6 +235,7 @@ struct Expander {
             for (const char* own : {"index", "number", "count"}) outer.erase(own);
             json one = r["each"];
             if (!substitute(one, vars, why, &outer)) return fail(path, why);
+            nameAsText(one);
             out.push_back(std::move(one));
         }
         return true;
@@ -395,6 +404,7 @@ bool Expander::applyTemplates(json& j, const std::string& parentPath) {
         body.erase("args");
         std::string why;
         if (!substitute(body, args, why)) return fail(path, "template '" + name + "': " + why);
+        nameAsText(body);
         json patch = std::move(j);
         patch.erase("use");
         patch.erase("with");
