@@ -50,7 +50,7 @@ std::string placeholderAt(const std::string& text, size_t i, size_t& end) {
 // The text of a value placed inside a longer text.
 bool asText(const json& v, const std::string& name, std::string& out, std::string& error) {
     if (v.is_string()) out += v.get<std::string>();
-    else if (v.is_number() || v.is_boolean()) out += v.dump();
+    else if (v.is_number()) out += v.dump();
     else {
         error = "argument '" + name + "' is used inside a text but is not a text or a number";
         return false;
