@@ -7,7 +7,7 @@ kind=${1:-play}
 play=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
       libsdl2-mixer-dev libcurl4-openssl-dev libespeak-ng-dev espeak-ng-data fonts-sil-andika
       fonts-noto-color-emoji fonts-dejavu-core libgtest-dev libgmock-dev)
-test=(libbenchmark-dev libcpp-httplib-dev clang libclang-rt-14-dev mono-mcs mono-runtime xvfb)
+test=(python3 libbenchmark-dev libcpp-httplib-dev clang libclang-rt-14-dev mono-mcs mono-runtime xvfb)
 wanted=("${play[@]}")
 [ "$kind" = test ] && wanted+=("${test[@]}")
 

@@ -42,7 +42,7 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$out" -j "$jobs"
-python3 "$root/scripts/speech_texts.py" "$root/designs" | "$native/tools/web_sounds/web_sounds" "$out/site/sounds"
+"$native/tools/web_sounds/web_sounds" "$root/designs" "$out/site/sounds"
 echo "web build: $out/site"
 
 case "$what" in

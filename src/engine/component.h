@@ -46,6 +46,8 @@ public:
     Screen& screen() const { return *screen_; }
     Node* node() const { return node_; }  // the object the component sits on
     const std::string& typeName() const;
+    // The design entry it was made from (type, fields, values, events); null for none.
+    const nlohmann::json* designEntry() const { return spec_.get(); }
 
 protected:
     void startRoutine(Routine routine);

@@ -34,10 +34,15 @@ public:
     void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
 
     bool hasScreen(const std::string& screen) const;
+    std::vector<std::string> screens() const;        // every screen with a design, by name
+    std::vector<std::string> templateNames() const;  // every shared template, by name
     // Reads the design of a screen on demand (cached); an error names the file.
     std::optional<std::string> screenDesign(const std::string& screen, const nlohmann::json*& design,
                                             std::string& file);
     const nlohmann::json* templ(const std::string& name) const;
+    // The design's own templates (its "templates"), found before the shared ones while
+    // it expands; null when it has none or has not been read.
+    const nlohmann::json* screenTemplates(const std::string& screen) const;
     // A screen's design, checked, and its root object with templates and repeats
     // expanded. The expansion is kept, so opening the screen again only parses it; adding
     // a template or a design forgets what it may change. An error names the file.
@@ -58,6 +63,8 @@ private:
         nlohmann::json expandedRoot;  // screens only; null until first built
         bool failed = false;          // prepareNext met an error here: left to the build
     };
+    static const nlohmann::json* ownTemplates(const nlohmann::json& design);
+    std::optional<std::string> checkOwnTemplates(const nlohmann::json& design) const;
     // The root of a screen's design (read already), checked and named, ready to expand.
     std::optional<std::string> rootToExpand(const std::string& screen, const nlohmann::json* design,
                                             const std::string& file, nlohmann::json& given);

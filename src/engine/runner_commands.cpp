@@ -2,9 +2,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/engine.h"
 #include "engine/runner.h"
+#include "engine/screen_dump.h"
 
 namespace engine {
 
@@ -186,6 +188,48 @@ bool tree(Runner& r, const Args& args, const std::string&, std::string& error) {
     return true;
 }
 
+// The open screen as it stands, or a screen as its design builds it (no component run
+// yet), written to FILE in full (see dumpScreen), then where every object stands.
+bool dump(Runner& r, const Args& args, const std::string&, std::string& error) {
+    std::ofstream file(args[0], std::ios::binary);
+    if (!file) {
+        error = "cannot write " + args[0];
+        return false;
+    }
+    if (args.size() < 2) {
+        if (!r.engine().screen()) {
+            error = "no screen is open";
+            return false;
+        }
+        dumpScreen(file, *r.engine().screen());
+        dumpPlaces(file, *r.engine().screen());
+    } else {
+        Engine& e = r.engine();
+        const int position = e.table().position(args[1]);
+        if (position < 0) {
+            error = "no screen named '" + args[1] + "'";
+            return false;
+        }
+        std::unique_ptr<Screen> built;
+        try {
+            built = ScreenBuilder(e, e.designs(), e.registry()).build(args[1], position, error);
+        } catch (const std::exception& x) {
+            error = x.what();
+        }
+        if (!built) return false;
+        // The objects as the design sets them, then where they stand once laid out.
+        dumpScreen(file, *built);
+        applyLayouts(built->root());
+        dumpPlaces(file, *built);
+    }
+    file.close();
+    if (!file) {
+        error = "cannot write " + args[0];
+        return false;
+    }
+    return true;
+}
+
 bool sounds(Runner& r, const Args&, const std::string&, std::string&) {
     for (const std::string& p : r.engine().sound().takePlays()) r.out() << "sound " << p << "\n";
     return true;
@@ -227,6 +271,8 @@ std::vector<Runner::CommandEntry> builtInCommands(Runner& runner) {
          "run an operation of the screen with a whole number, true/false or a text"},
         {"screen", "", 0, false, screen, "print the open screen's name and position"},
         {"tree", "[PATH]", 0, true, tree, "print the objects of the screen (or under PATH) with their state"},
+        {"dump", "FILE [SCREEN]", 1, false, dump,
+         "write every object of the open screen (or of SCREEN as its design builds it) with all its settings"},
         {"sounds", "", 0, false, sounds, "print the sounds played since the last time"},
         {"help", "", 0, false, help, "list the commands"},
     };

@@ -450,4 +450,116 @@ TEST_F(CopyFixture, ACopyThatCannotBeWiredIsLoggedAndLeavesNothingBehind) {
     EXPECT_NE(log.lines()[0].find("field texto: no object named 'nowhere'"), std::string::npos) << log.lines()[0];
 }
 
+
+// Expressions, $count and nested repeats, seen through names, texts, places and flags:
+// "name:text@x" per object, "-" for a hidden one.
+std::string placed(const engine::Node& n) {
+    std::string s = n.name();
+    if (n.label) s += ":" + n.label->text;
+    if (n.position.x != 0) s += "@" + std::to_string(int(n.position.x));
+    if (!n.activeSelf()) s += "-";
+    if (n.childCount() == 0) return s;
+    s += "(";
+    for (int i = 0; i < n.childCount(); ++i) s += (i ? "," : "") + placed(*n.child(i));
+    return s + ")";
+}
+
+class DesignArithmetic : public ::testing::TestWithParam<Expansion> {};
+
+TEST_P(DesignArithmetic, WorksOutWhatTheRowsAndArgumentsGive) {
+    TestEngine t;
+    t.addTemplate("slots", R"({"args": {"word": "AB", "step": 10}, "name": "slots", "children": [
+        {"repeat": "$word", "as": "c", "each": {"name": "s${index*step+1}", "label": "$c", "pos": ["${(index-(count-1)/2)*96}", 0]}}]})");
+    t.addTemplate("numbered", R"({"name": "numbered", "children": [{"repeat": 2, "each": {"name": "${index + 9}", "label": "n"}}]})");
+    t.addScreen("first", std::string(R"({"root": {"children": [)") + GetParam().object + "]}}");
+    t.start();
+    auto& s = t.open("first");
+    ASSERT_EQ(s.root().childCount(), 1);
+    EXPECT_EQ(placed(*s.root().child(0)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesignArithmetic,
+    ::testing::Values(
+        Expansion{"letters centred on their count, named by the template's step",
+                  R"({"use": "slots", "with": {"word": "CAT"}})", "slots(s1:C@-96,s11:A,s21:T@96)"},
+        Expansion{"an argument fills an expression before the repeat does",
+                  R"({"use": "slots", "with": {"step": 2}})", "slots(s1:A@-48,s3:B@48)"},
+        Expansion{"names an expression made patch like written ones",
+                  R"({"use": "slots", "children": [{"name": "s11", "label": "b"}]})", "slots(s1:A@-48,s11:b@48)"},
+        Expansion{"comparisons give true or false",
+                  R"({"name": "glasses", "children": [{"repeat": 3, "each": {"name": "g$index", "active": "${index == 0}"}}]})",
+                  "glasses(g0,g1-,g2-)"},
+        Expansion{"a choice, and a division by zero in the branch not taken",
+                  R"({"name": "r", "children": [{"repeat": 2, "each": {"name": "x$index", "label": "${index > 0 ? 12/index : -1}"}}]})",
+                  "r(x0:-1,x1:12)"},
+        Expansion{"a name that comes out as a number is its text, and patches find it",
+                  R"({"use": "numbered", "children": [{"name": "10", "label": "two"}]})", "numbered(9:n,10:two)"},
+        Expansion{"inside a longer text, and the rows' count",
+                  R"({"name": "r", "children": [{"repeat": "ab", "each": {"name": "$item", "label": "${number*5}% of $count"}}]})",
+                  "r(a:5% of 2,b:10% of 2)"},
+        Expansion{"an expression without names, and an escaped one",
+                  R"({"name": "r", "label": "${7 % 4 + 2 * (1 + 1)}", "children": [{"name": "e", "label": "$${1+1}"}]})",
+                  "r:7(e:${1+1})"},
+        Expansion{"a nested repeat's index is its own; the outer row reaches it by value",
+                  R"({"name": "grid", "children": [{"repeat": [{"row": 0}, {"row": 1}], "each": {"name": "row$row", "children": [
+                      {"repeat": 2, "each": {"name": "c${row*10+index}", "label": "$count"}}]}}]})",
+                  "grid(row0(c0:2,c1:2),row1(c10:2,c11:2))"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum((unsigned char)c)) c = '_';
+        return n;
+    });
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageAdditions, BrokenDesign,
+    ::testing::Values(
+        Case{"an expression over a text", R"({"root": {"children": [{"repeat": "AB", "each": {"name": "x${item*2}"}}]}})",
+             "'item' is used in an expression but is not a number"},
+        Case{"an unfinished expression", R"({"root": {"children": [{"name": "x", "label": "${1+}"}]}})",
+             "second/x: in '${1+}': the expression ends too soon"},
+        Case{"a division by zero", R"({"root": {"children": [{"repeat": 1, "each": {"name": "x", "pos": ["${4/index}", 0]}}]}})",
+             "not a finite number"},
+        Case{"an expression nothing fills", R"({"root": {"children": [{"name": "x", "label": "${index+1}"}]}})",
+             "second/x: no value for placeholder '$index' in '${index+1}'"},
+        Case{"a design's template named like a shared one",
+             R"({"templates": {"badge": {"name": "mine"}}, "root": {"children": [{"use": "badge"}]}})",
+             "second.json: template 'badge' has the name of a shared template"},
+        Case{"templates that are not an object", R"({"templates": ["x"]})", "\"templates\" is an object of named templates"},
+        Case{"another design's own template", R"({"root": {"children": [{"use": "firsts_own"}]}})",
+             "no template named 'firsts_own'"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum((unsigned char)c)) c = '_';
+        return n;
+    });
+
+TEST(DesignOwnTemplates, AreFoundFirstUseSharedOnesAndServeRunTimeCopies) {
+    TestEngine t;
+    t.addTemplate("badge", R"({"name": "badge", "label": "+10"})");
+    t.addScreen("first", R"({"templates": {
+            "card": {"args": {"word": "?"}, "name": "card_$word", "children": [{"use": "badge"}, {"use": "caption", "with": {"text": "$word"}}]},
+            "caption": {"args": {"text": ""}, "name": "caption", "label": "$text"}},
+        "root": {"children": [{"name": "row", "children": [{"repeat": ["cat", "dog"], "each": {"use": "card", "with": {"word": "$item"}}}]}]}})");
+    t.addScreen("second", R"({"root": {"children": [{"use": "badge"}]}})");
+    t.start();
+    // Expanded ahead on a worker too, as idle frames do.
+    while (t.engine().designs().prepareNext()) {
+    }
+    auto& s = t.open("first");
+    engine::Node& row = *s.root().find("row");
+    EXPECT_EQ(outline(row), "row(card_cat(badge:+10@36,caption:cat@36),card_dog(badge:+10@36,caption:dog@36))");
+    engine::Node* copy = engine::instantiateTemplate(s, "card", row);
+    ASSERT_NE(copy, nullptr) << "a run-time copy finds the screen's own templates";
+    EXPECT_EQ(outline(*copy), "card_?(badge:+10@36,caption:?@36)");
+    t.open("second");
+    engine::LogCapture log(t.engine().log());
+    EXPECT_EQ(engine::instantiateTemplate(*t.engine().screen(), "card", t.engine().screen()->root()), nullptr)
+        << "another screen does not see them";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("no template named 'card'"), std::string::npos) << log.lines()[0];
+}
+
 }  // namespace

@@ -108,4 +108,60 @@ TEST_F(RunnerTest, ScreenCommandsWaitForAScreen) {
     EXPECT_EQ(error, "unknown command 'nonsense'");
 }
 
+
+// The dump is the proof that a design written another way builds the same screen: the
+// same screen written out and written with a repeat dumps alike, one place changed shows.
+TEST(RunnerDump, ADesignRewrittenAlikeDumpsAlikeAndOneChangeShows) {
+    Trace trace;
+    TestEngine t;
+    defineProbe(t.registry, trace);
+    auto design = [](const std::string& letters) {
+        return R"({"components": ["Probe"], "root": {"children": [{"name": "word", "layout": "row", "children": [)" + letters +
+               R"(]}, {"name": "b", "button": true, "on": {"tap": {"op": "Pick", "arg": 2}}, "sound": {"say": "Cat."}}]}})";
+    };
+    const std::string written = R"({"name": "l1", "pos": [-96, 0], "label": "C", "active": true},
+        {"name": "l2", "pos": [0, 0], "label": "A", "active": false}, {"name": "l3", "pos": [96, 0], "label": "T", "active": false})";
+    const std::string repeated =
+        R"({"repeat": "CAT", "each": {"name": "l$number", "pos": ["${(index-1)*96}", 0], "label": "$item", "active": "${index == 0}"}})";
+    t.addScreen("second", design(written));
+    t.start();
+    std::ostringstream out;
+    engine::Runner r(t.engine(), out, 1.0 / 60);
+    auto dump = [&](const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(r.execute("dump " + t.dir.file(name) + " second", error)) << error;
+        return testing_support::readText(t.dir.file(name));
+    };
+    const std::string before = dump("before");
+    EXPECT_NE(before.find("component Probe on second \"Probe\""), std::string::npos) << before;
+    EXPECT_NE(before.find("object second/0:word/2:l3 active=0 "), std::string::npos) << before;
+    EXPECT_NE(before.find(" pos=96,0 "), std::string::npos) << "the design's own place, before the row lays it out";
+    EXPECT_NE(before.find("place second/0:word/0:l1 "), std::string::npos) << before;
+    EXPECT_NE(before.find("label{\"T\" size=36"), std::string::npos) << before;
+    EXPECT_NE(before.find("layout{row spacing=16,16"), std::string::npos) << before;
+    EXPECT_NE(before.find("sound{\"say:Cat.\""), std::string::npos) << before;
+    EXPECT_NE(before.find("on.tap=Pick(2)->Probe@second"), std::string::npos) << before;
+    t.addScreen("second", design(repeated));
+    EXPECT_EQ(dump("after"), before);
+    std::string moved = repeated;
+    moved.replace(moved.find("*96"), 3, "*95");
+    t.addScreen("second", design(moved));
+    const std::string changed = dump("changed");
+    EXPECT_NE(changed, before);
+    EXPECT_NE(changed.find("object second/0:word/2:l3 active=0 ignoreLayout=0 catch=0 anchor=0.5,0.5..0.5,0.5 pivot=0.5,0.5 pos=95,0"),
+              std::string::npos)
+        << changed;
+
+    std::string error;
+    EXPECT_FALSE(r.execute("dump " + t.dir.file("x") + " nowhere", error));
+    EXPECT_EQ(error, "no screen named 'nowhere'");
+    EXPECT_FALSE(r.execute("dump " + t.dir.file("x"), error));
+    EXPECT_EQ(error, "no screen is open");
+    EXPECT_FALSE(r.execute("dump /no/such/folder/x second", error));
+    EXPECT_EQ(error, "cannot write /no/such/folder/x");
+    EXPECT_TRUE(r.execute("open second", error)) << error;
+    EXPECT_TRUE(r.execute("dump " + t.dir.file("open"), error)) << error;
+    EXPECT_EQ(testing_support::readText(t.dir.file("open")).rfind("screen second 1\n", 0), 0u);
+}
+
 }  // namespace

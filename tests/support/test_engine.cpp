@@ -1,6 +1,7 @@
 #include "support/test_engine.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ engine::Screen& TestEngine::open(const std::string& name) {
     engine_->applyPendingOpen();
     engine::Screen* s = engine_->screen();
     if (!s || s->name() != name) ADD_FAILURE() << "screen " << name << " did not open";
+    // Thrown rather than handing back no screen: the test ends as a failure, not a crash.
+    if (!s) throw std::runtime_error("screen " + name + " did not open");
     return *s;
 }
 

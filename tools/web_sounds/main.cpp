@@ -1,12 +1,14 @@
-// Writes the sounds of the browser build: the effects, and the speech of every text read
-// from standard input (one a line), synthesized as the desktop does, as WAV files.
+// Writes the sounds of the browser build: the effects, and the speech of every text the
+// designs say (templates and repeats worked out), synthesized as the desktop does, as WAV files.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 
+#include "engine/backend/posix_storage.h"
 #include "engine/backend/sound_synth.h"
+#include "engine/design.h"
+#include "engine/design/spoken_texts.h"
 #include "web/sound_names.h"
 
 namespace {
@@ -23,13 +25,23 @@ bool write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: web_sounds OUTPUT_DIR < texts\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: web_sounds DESIGNS_DIR OUTPUT_DIR\n");
         return 2;
     }
-    const std::filesystem::path site = std::filesystem::path(argv[1]).parent_path();
+    engine::PosixStorage storage(argv[1]);
+    engine::DesignLibrary designs;
+    if (auto e = designs.loadFolder(storage, argv[1])) {
+        std::fprintf(stderr, "web_sounds: %s\n", e->c_str());
+        return 1;
+    }
+    std::set<std::string> problems;
+    const std::set<std::string> texts = engine::spokenTexts(designs, problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "web_sounds: %s\n", p.c_str());
+    if (!problems.empty()) return 1;
+    const std::filesystem::path site = std::filesystem::path(argv[2]).parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(argv[1], ec);
+    std::filesystem::create_directories(argv[2], ec);
     int failures = 0, written = 0;
     for (const char* name : {"right", "wrong", "victory", "takeoff", "tap"}) {
         std::vector<int16_t> samples;
@@ -44,9 +56,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "web_sounds: espeak-ng is not available; the page has no speech\n");
         return 1;
     }
-    std::string text;
-    while (std::getline(std::cin, text)) {
-        if (text.empty()) continue;
+    for (const std::string& text : texts) {
         std::filesystem::path file = site / web::speechSoundFile(text);
         if (std::filesystem::exists(file)) continue;  // made by an earlier build
         std::vector<int16_t> samples;

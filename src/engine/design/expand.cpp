@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/design.h"
+#include "engine/design/expression.h"
 
 namespace engine::design {
 
@@ -46,13 +47,32 @@ std::string placeholderAt(const std::string& text, size_t i, size_t& end) {
     return text.substr(i + 1, k - i - 1);
 }
 
+// The text of a value placed inside a longer text.
+bool asText(const json& v, const std::string& name, std::string& out, std::string& error) {
+    if (v.is_string()) out += v.get<std::string>();
+    else if (v.is_number()) out += v.dump();
+    else {
+        error = "argument '" + name + "' is used inside a text but is not a text or a number";
+        return false;
+    }
+    return true;
+}
+
 // Fills the placeholders of `vars` in every text under `j`. A text that is only a
 // placeholder takes the value as it is (a number, a list...); inside a longer text
-// the value must be a text or a number. Unknown names and "$$" stay for later.
-bool substitute(json& j, const json& vars, std::string& error) {
+// the value must be a text or a number. An expression (`${index*2}`) takes the values
+// of its names and is worked out once none is left. Unknown names and "$$" stay for
+// later. Inside the "each" of a repeat nested in `j`, `inner` (when given) replaces
+// `vars`: a nested repeat's $index, $number and $count are its own.
+bool substitute(json& j, const json& vars, std::string& error, const json* inner = nullptr) {
+    if (j.is_object() && inner && j.contains("repeat")) {
+        for (auto& [k, v] : j.items())
+            if (!substitute(v, k == "each" ? *inner : vars, error, inner)) return false;
+        return true;
+    }
     if (j.is_structured()) {
         for (auto& v : j)
-            if (!substitute(v, vars, error)) return false;
+            if (!substitute(v, vars, error, inner)) return false;
         return true;
     }
     if (!j.is_string()) return true;
@@ -71,30 +91,56 @@ bool substitute(json& j, const json& vars, std::string& error) {
         }
         size_t end = i + 1;
         std::string name = placeholderAt(text, i, end);
+        const bool whole = i == 0 && end == text.size();
+        if (!name.empty() && !isPlainName(name)) {
+            auto filled = fillExpression(name, vars, error);
+            if (!filled) return false;
+            if (!firstName(*filled).empty()) {
+                out += "${" + *filled + "}";
+                i = end;
+                continue;
+            }
+            auto value = evaluate(*filled, error);
+            if (!value) {
+                error = "in '${" + name + "}': " + error;
+                return false;
+            }
+            if (whole) {
+                j = *value;
+                return true;
+            }
+            out += value->dump();
+            i = end;
+            continue;
+        }
         auto it = name.empty() ? vars.end() : vars.find(name);
         if (it == vars.end()) {
             out += text.substr(i, end - i);
             i = end;
             continue;
         }
-        if (i == 0 && end == text.size()) {
+        if (whole) {
             j = *it;
             return true;
         }
-        if (it->is_string()) out += it->get<std::string>();
-        else if (it->is_number()) out += it->dump();
-        else {
-            error = "argument '" + name + "' is used inside a text but is not a text or a number";
-            return false;
-        }
+        if (!asText(*it, name, out, error)) return false;
         i = end;
     }
     j = out;
     return true;
 }
 
+// An object named by a placeholder that held a number ("$number", "${index + 9}") is
+// named by the number's text: names are texts.
+void nameAsText(json& j) {
+    if (!j.is_object()) return;
+    auto it = j.find("name");
+    if (it != j.end() && it->is_number()) *it = it->dump();
+}
+
 // The rows of a repeat as placeholder values.
 bool repeatRows(const json& rows, const std::string& as, std::vector<json>& out, std::string& error) {
+    const size_t first = out.size();
     auto row = [&](json value, size_t index) {
         json vars = value.is_object() ? std::move(value) : json{{as, std::move(value)}};
         if (!vars.contains("index")) vars["index"] = index;
@@ -127,11 +173,14 @@ bool repeatRows(const json& rows, const std::string& as, std::vector<json>& out,
         error = "\"repeat\" is a text (one row per character), a list of rows or a count";
         return false;
     }
+    for (size_t i = first; i < out.size(); ++i)
+        if (!out[i].contains("count")) out[i]["count"] = out.size() - first;
     return true;
 }
 
 struct Expander {
     const DesignLibrary& designs;
+    const json* local;  // the design's own templates, found before the shared ones
     std::string& error;
     int made = 0;
 
@@ -182,8 +231,11 @@ struct Expander {
         for (const json& row : rows) {
             json vars = defaults;
             vars.update(row);
+            json outer = vars;
+            for (const char* own : {"index", "number", "count"}) outer.erase(own);
             json one = r["each"];
-            if (!substitute(one, vars, why)) return fail(path, why);
+            if (!substitute(one, vars, why, &outer)) return fail(path, why);
+            nameAsText(one);
             out.push_back(std::move(one));
         }
         return true;
@@ -306,6 +358,21 @@ struct Expander {
             }
             size_t end = i + 1;
             std::string name = placeholderAt(text, i, end);
+            if (!name.empty() && !isPlainName(name)) {
+                // An expression that needed no value from a template or a repeat.
+                if (std::string left = firstName(name); !left.empty())
+                    return fail(path, "no value for placeholder '$" + left + "' in '${" + name + "}'");
+                std::string why;
+                auto value = evaluate(name, why);
+                if (!value) return fail(path, "in '${" + name + "}': " + why);
+                if (i == 0 && end == text.size()) {
+                    v = *value;
+                    return true;
+                }
+                out += value->dump();
+                i = end - 1;
+                continue;
+            }
             if (!name.empty()) return fail(path, "no value for placeholder '$" + name + "'");
             out += '$';
         }
@@ -321,7 +388,8 @@ bool Expander::applyTemplates(json& j, const std::string& parentPath) {
         if (hops > kMaxTemplateHops || !j["use"].is_string())
             return fail(path, "no template named '(a template chain that does not end)'");
         const std::string name = j["use"].get<std::string>();
-        const json* t = designs.templ(name);
+        auto own = local && local->is_object() ? local->find(name) : json::const_iterator();
+        const json* t = local && local->is_object() && own != local->end() ? &*own : designs.templ(name);
         if (!t) return fail(path, "no template named '" + name + "'" + designs.missingTemplatesNote());
         if (!t->is_object()) return fail(path, "template '" + name + "' is not an object");
         if (jsonDepth(*t, kMaxJsonDepth) > kMaxJsonDepth) return fail(path, "template '" + name + "' is nested too deep");
@@ -336,6 +404,7 @@ bool Expander::applyTemplates(json& j, const std::string& parentPath) {
         body.erase("args");
         std::string why;
         if (!substitute(body, args, why)) return fail(path, "template '" + name + "': " + why);
+        nameAsText(body);
         json patch = std::move(j);
         patch.erase("use");
         patch.erase("with");
@@ -350,8 +419,8 @@ bool Expander::applyTemplates(json& j, const std::string& parentPath) {
 }  // namespace
 
 bool expandObject(const json& given, const DesignLibrary& designs, const std::string& parentPath, int depth, json& out,
-                  std::string& error) {
-    Expander x{designs, error};
+                  std::string& error, const json* localTemplates) {
+    Expander x{designs, localTemplates, error};
     if (!x.object(given, parentPath, depth, out)) return false;
     return x.finish(out, Expander::join(parentPath, Expander::givenName(out)));
 }

@@ -25,8 +25,9 @@ int jsonDepth(const nlohmann::json& j, int limit);
 // template (arguments filled), every "repeat" in a child list replaced by its rows,
 // placeholders checked and "$$" turned into "$". Returns false with `error`
 // ("PATH: what") when something is wrong; `where` is not part of the message.
+// `localTemplates` (a design's own "templates", or null) are found before the shared ones.
 bool expandObject(const nlohmann::json& given, const DesignLibrary& designs, const std::string& parentPath,
-                  int depth, nlohmann::json& out, std::string& error);
+                  int depth, nlohmann::json& out, std::string& error, const nlohmann::json* localTemplates = nullptr);
 
 }  // namespace design
 }  // namespace engine

@@ -98,6 +98,18 @@ void DesignLibrary::addScreen(const std::string& screen, json design, const std:
 
 bool DesignLibrary::hasScreen(const std::string& screen) const { return screens_.count(screen) != 0; }
 
+std::vector<std::string> DesignLibrary::screens() const {
+    std::vector<std::string> names;
+    for (auto& [name, entry] : screens_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> DesignLibrary::templateNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, entry] : templates_) names.push_back(name);
+    return names;
+}
+
 std::optional<std::string> DesignLibrary::screenDesign(const std::string& screen, const json*& design,
                                                        std::string& file) {
     auto it = screens_.find(screen);
@@ -121,7 +133,9 @@ std::optional<std::string> DesignLibrary::rootToExpand(const std::string& screen
     if (design::jsonDepth(*design, design::kMaxJsonDepth) > design::kMaxJsonDepth) return fail("nested too deep");
     if (!design->is_object()) return fail("a design is a JSON object");
     for (auto& [k, v] : design->items())
-        if (k != "screen" && k != "components" && k != "root" && k != "note") return fail("unknown key \"" + k + "\"");
+        if (k != "screen" && k != "components" && k != "root" && k != "note" && k != "templates")
+            return fail("unknown key \"" + k + "\"");
+    if (auto e = checkOwnTemplates(*design)) return fail(*e);
     if (design->contains("screen") && (*design)["screen"] != screen)
         return fail("names screen " + (*design)["screen"].dump() + " but is the design of '" + screen + "'");
     given = design->value("root", json::object());
@@ -139,7 +153,7 @@ std::optional<std::string> DesignLibrary::expandedScreen(const std::string& scre
         json given, out;
         if (auto e = rootToExpand(screen, design, file, given)) return e;
         std::string why;
-        if (!design::expandObject(given, *this, "", 0, out, why)) return file + ": " + why;
+        if (!design::expandObject(given, *this, "", 0, out, why, ownTemplates(*design))) return file + ": " + why;
         entry.expandedRoot = std::move(out);
     }
     root = &entry.expandedRoot;
@@ -169,14 +183,15 @@ bool DesignLibrary::prepareNext() {
         }
         // Expanding reads only the templates, which nothing changes while it runs (adding
         // one waits for it), so it runs on a worker and no frame waits for it.
+        const json* own = ownTemplates(*design);
         preparing_ = std::async(std::launch::async, [this, name = screen, given = std::move(given),
-                                                     generation = generation_] {
+                                                     local = own ? *own : json(), generation = generation_] {
             lowerThisThread();
             Prepared p;
             p.screen = name;
             p.generation = generation;
             std::string why;
-            p.ok = design::expandObject(given, *this, "", 0, p.root, why);
+            p.ok = design::expandObject(given, *this, "", 0, p.root, why, local.is_null() ? nullptr : &local);
             return p;
         });
         return true;
@@ -190,6 +205,28 @@ std::string DesignLibrary::missingTemplatesNote() const {
     for (size_t i = 0; i < missingTemplateFiles_.size(); ++i)
         files += (i == 0 ? "" : i + 1 == missingTemplateFiles_.size() ? " and " : ", ") + missingTemplateFiles_[i];
     return " (" + files + (missingTemplateFiles_.size() == 1 ? " is" : " are") + " missing)";
+}
+
+const json* DesignLibrary::ownTemplates(const json& design) {
+    auto it = design.is_object() ? design.find("templates") : design.end();
+    return design.is_object() && it != design.end() ? &*it : nullptr;
+}
+
+std::optional<std::string> DesignLibrary::checkOwnTemplates(const json& design) const {
+    const json* own = ownTemplates(design);
+    if (!own) return std::nullopt;
+    if (!own->is_object()) return "\"templates\" is an object of named templates";
+    for (auto& [name, t] : own->items()) {
+        if (!t.is_object()) return "template '" + name + "' is not an object";
+        // One name, one template: a reader of any design knows what a name stands for.
+        if (templ(name)) return "template '" + name + "' has the name of a shared template";
+    }
+    return std::nullopt;
+}
+
+const json* DesignLibrary::screenTemplates(const std::string& screen) const {
+    auto it = screens_.find(screen);
+    return it == screens_.end() ? nullptr : ownTemplates(it->second.json);
 }
 
 const json* DesignLibrary::templ(const std::string& name) const {

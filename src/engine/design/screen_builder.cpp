@@ -268,8 +268,15 @@ Node* instantiateTemplate(Screen& screen, const std::string& templateName, Node&
     const std::string what = "template " + templateName;
     std::string error;
     std::vector<ComponentSpec> specs;
-    auto n = design::parseObject(json{{"use", templateName}}, screen.engine().designs(), what, parent.path(), error, 0,
-                                 &specs);
+    // The screen's own templates first, as when its design was expanded.
+    const DesignLibrary& designs = screen.engine().designs();
+    json expanded;
+    std::unique_ptr<Node> n;
+    if (design::expandObject(json{{"use", templateName}}, designs, parent.path(), 0, expanded, error,
+                             designs.screenTemplates(screen.name())))
+        n = design::parseExpanded(expanded, what, parent.path(), error, 0, &specs);
+    else
+        error = what + ": " + error;
     if (!n) {
         screen.engine().log().line("cannot copy template: " + error);
         return nullptr;
