@@ -100,15 +100,19 @@ TEST_F(Ck2q1l4Test, AWrongCheckCostsTenAndSendsTheLineBackLastToFirst) {
 TEST_F(Ck2q1l4Test, TilesGoToTheEndOfTheLineAndBack) {
     scenario.play("open ck2q1l4\n" + order(0, "12") + "wait 1.1\n");
     ASSERT_EQ(origin(1), "3142");
-    scenario.more("tap " + tile(1, '4') + "\ntap " + tile(1, '1') + "\n");
+    std::string out = scenario.more("tap " + tile(1, '4') + "\ntap " + tile(1, '1') + "\n");
     EXPECT_EQ(line(1), "41");
     EXPECT_EQ(origin(1), "32");
-    scenario.more("tap " + tile(1, '4') + "\n");
+    out += scenario.more("tap " + tile(1, '4') + "\n");
     EXPECT_EQ(line(1), "1");
     EXPECT_EQ(origin(1), "324");
     scenario.more("tap " + tile(1, '4') + "\n");
     EXPECT_EQ(line(1), "14");
     EXPECT_TRUE(node(tile(1, '4')).catchesPointer) << "the tile blocks taps again after its move";
+    EXPECT_EQ(linesStartingWith(out, "log: CLICOU"),
+              (std::vector<std::string>{"log: CLICOU 4 parent: Panel (Layout)", "log: CLICOU 1 parent: Panel (Layout)",
+                                        "log: CLICOU 4 parent: areaDestino2 (Layout)"}))
+        << "the tile and its container, as its name and its type";
 }
 
 TEST_F(Ck2q1l4Test, ASecondRightCheckCountsButLeavesTheSentenceOnce) {

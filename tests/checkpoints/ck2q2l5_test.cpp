@@ -75,7 +75,9 @@ TEST(Ck2q2l5, TheTilesCountTheSentencesWordsAndTheRepeatedWordGoesEitherWay) {
 
 TEST(Ck2q2l5, AWrongCheckShowsTheRightSentenceAndMovesOn) {
     Scenario s;
-    s.play("open ck2q2l5\ntap grp_frases/#0/#1/#1\ntap botao2\n");
+    std::string out = s.play("open ck2q2l5\ntap grp_frases/#0/#1/#1\ntap botao2\n");
+    EXPECT_EQ(linesStartingWith(out, "log: CLICOU"), std::vector<std::string>{"log: CLICOU 1 parent: Panel (Layout)"})
+        << "one line: the tile and its container, as its name and its type";
     EXPECT_EQ(s.node("placar").text(), "-10");
     EXPECT_TRUE(s.node("grp_frases/#0/#3").activeSelf());
     engine::Node& origin = *s.node("grp_frases").child(0)->child(1);
