@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -53,7 +54,7 @@ TEST(Ck2q2l5, AllRightStores80AndEachSentenceIsHeard) {
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound som" + std::to_string(k)), 1) << k;
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     for (const char* hidden : {"frase", "botao1", "botao2", "grp_frases/#7"}) EXPECT_FALSE(s.node(hidden).activeSelf()) << hidden;
     EXPECT_EQ(s.node("placarfinal").worldPosition().x, 640.f);
 }
