@@ -27,7 +27,7 @@ void ck2q1l4::CLickPergunta() {
     engine::Node* tile = tapped();
     if (!tile) return;
     engine::Node* parent = tile->parent();
-    log("CLICOU " + tile->name() + " parent: " + (parent ? parent->path() : std::string("(none)")));
+    log("CLICOU " + tile->name() + " parent: " + engine::describe(parent));
     if (cursor().ended()) {
         log("ck2q1l4: the activity has ended; the tile stays");
         return;

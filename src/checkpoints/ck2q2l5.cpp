@@ -26,9 +26,7 @@ public:
         if (GameSaved) return;
         engine::Node* tile = tapped();
         if (!tile) return;
-        log("CLICOU");
-        log(tile->name());
-        log("parent: " + (tile->parent() ? tile->parent()->name() : std::string()));
+        log("CLICOU " + tile->name() + " parent: " + engine::describe(tile->parent()));
         activity::tiles::tap(*tile, "Panel", area(areaOrigem), area(areaDestino));
     }
 

@@ -109,6 +109,11 @@ std::string Node::path() const {
     return out;
 }
 
+std::string describe(const Node* n) {
+    if (!n) return "(none)";
+    return n->name() + (n->layout ? " (Layout)" : " (Object)");
+}
+
 Node* Node::root() {
     Node* n = this;
     while (n->parent_) n = n->parent_;

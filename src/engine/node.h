@@ -143,6 +143,11 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
 };
 
+// How the log names an object: its name and, in parentheses, its type: "itens (Layout)"
+// for an object that lays out its children, "fundo (Object)" for any other; "(none)"
+// for no object.
+std::string describe(const Node* n);
+
 // Places the children of every node that has a layout (parents before children).
 void applyLayouts(Node& root);
 

@@ -4,16 +4,11 @@
 
 namespace games {
 
-std::string describe(const engine::Node* n) {
-    if (!n) return "(none)";
-    return n->name() + (n->layout ? " (Layout)" : " (Object)");
-}
-
 void DraggedItem::OnBeginDrag() {
     log("OnBeginDrag");
     parentToReturnTo = placeholderParent = node()->parent();
     origPos = node()->worldPosition();
-    log("return to: " + describe(parentToReturnTo));
+    log("return to: " + engine::describe(parentToReturnTo));
     // The target under the finger, not the item, receives the drop.
     node()->catchesPointer = false;
 }

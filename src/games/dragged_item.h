@@ -39,7 +39,4 @@ engine::Node* itemBeingDropped(const engine::Component& target);
 void pointerEntered(const engine::Component& target);
 void pointerLeft(const engine::Component& target);
 
-// "name (Type)": how the log names an object.
-std::string describe(const engine::Node* n);
-
 }  // namespace games

@@ -109,8 +109,7 @@ void GameFrame::tapTile(const std::string& areaName, engine::Node* origem, engin
         log("CLickPergunta: no tile was tapped");
         return;
     }
-    engine::Node* parent = tile->parent();
-    log("CLICOU " + tile->name() + " parent: " + (parent ? parent->name() : std::string("(none)")));
+    log("CLICOU " + tile->name() + " parent: " + engine::describe(tile->parent()));
     switch (activity::tiles::tap(*tile, areaName, origem, destino)) {
         case activity::tiles::Move::ToAnswerRow: log("joga para Destino"); break;
         case activity::tiles::Move::BackToArea: log("volta para origem"); break;

@@ -9,15 +9,8 @@ void appendLengthPrefixed(std::vector<std::uint8_t>& out, std::string_view text)
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw std::length_error("nrbf: text longer than the format allows");
     }
-    auto length = static_cast<std::uint32_t>(text.size());
-    do {
-        auto group = static_cast<std::uint8_t>(length & 0x7F);
-        length >>= 7;
-        if (length != 0) {
-            group |= 0x80;
-        }
-        out.push_back(group);
-    } while (length != 0);
+    std::uint8_t prefix[kMaxLengthPrefixBytes];
+    out.insert(out.end(), prefix, prefix + storeLengthPrefix(prefix, text.size()));
     out.insert(out.end(), text.begin(), text.end());
 }
 

@@ -30,11 +30,47 @@ inline void appendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
     storeInt32(out.data() + at, value);
 }
 
-// The longest length prefix: 5 groups of 7 bits cover every non-negative int32.
+// A Boolean value is one byte. Like the platform's own reader, any non-zero byte
+// reads as true; true is written as 1.
+inline bool loadBoolean(std::uint8_t byte) { return byte != 0; }
+inline std::uint8_t booleanByte(bool value) { return value ? 1 : 0; }
+
+// A text's length prefix: 7 bits per byte, low group first, high bit = more follows.
+// The longest: 5 groups of 7 bits cover every non-negative int32.
 inline constexpr std::size_t kMaxLengthPrefixBytes = 5;
 
-// A length prefix (7 bits per byte, low group first, high bit = more follows)
-// and then the bytes. Throws std::length_error past the largest int32.
+// Stores the length prefix of `length` (at most the largest int32) at `out`, which
+// has room for kMaxLengthPrefixBytes; returns the bytes it took.
+inline std::size_t storeLengthPrefix(std::uint8_t* out, std::size_t length) {
+    std::size_t n = 0;
+    do {
+        auto group = static_cast<std::uint8_t>(length & 0x7F);
+        length >>= 7;
+        if (length != 0) group |= 0x80;
+        out[n++] = group;
+    } while (length != 0);
+    return n;
+}
+
+enum class LengthPrefix { Read, TooLong, EndsInside };
+
+// Reads the length prefix at data[pos] within [data, data + size): on Read, `length`
+// holds it (it may still be past the largest int32) and `pos` is just after it.
+// TooLong: the prefix goes on past kMaxLengthPrefixBytes; EndsInside: the input ends
+// inside it. `pos` is then unspecified.
+inline LengthPrefix loadLengthPrefix(const std::uint8_t* data, std::size_t size, std::size_t& pos,
+                                     std::uint64_t& length) {
+    length = 0;
+    for (std::size_t i = 0;; ++i) {
+        if (i == kMaxLengthPrefixBytes) return LengthPrefix::TooLong;
+        if (pos == size) return LengthPrefix::EndsInside;
+        const std::uint8_t group = data[pos++];
+        length |= static_cast<std::uint64_t>(group & 0x7F) << (7 * i);
+        if ((group & 0x80) == 0) return LengthPrefix::Read;
+    }
+}
+
+// A length prefix and then the bytes. Throws std::length_error past the largest int32.
 void appendLengthPrefixed(std::vector<std::uint8_t>& out, std::string_view text);
 
 // Offset of the first byte that does not belong to a well-formed UTF-8

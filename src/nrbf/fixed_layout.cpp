@@ -26,28 +26,11 @@ void requireUtf8(std::string_view text) {
     }
 }
 
-// Stores a length prefix at `out`; returns the bytes it took.
-std::size_t storeLengthPrefix(std::uint8_t* out, std::size_t length) {
-    std::size_t n = 0;
-    do {
-        auto group = static_cast<std::uint8_t>(length & 0x7F);
-        length >>= 7;
-        if (length != 0) group |= 0x80;
-        out[n++] = group;
-    } while (length != 0);
-    return n;
-}
-
 // Reads a length prefix and the text after it within [data + pos, data + size) the
 // way the reader does; false when the reader would refuse it.
 bool loadText(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::string_view& text) {
     std::uint64_t length = 0;
-    for (std::size_t i = 0;; ++i) {
-        if (i == encoding::kMaxLengthPrefixBytes || pos == size) return false;
-        const std::uint8_t group = data[pos++];
-        length |= static_cast<std::uint64_t>(group & 0x7F) << (7 * i);
-        if ((group & 0x80) == 0) break;
-    }
+    if (encoding::loadLengthPrefix(data, size, pos, length) != encoding::LengthPrefix::Read) return false;
     if (length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) || length > size - pos) {
         return false;
     }
@@ -119,7 +102,7 @@ bool FixedLayout::write(std::string_view library, std::span<const ValueView> val
     std::uint8_t* p = out.data() + start;
     std::memcpy(p, header_.data(), header_.size());
     p += header_.size();
-    p += storeLengthPrefix(p, library.size());
+    p += encoding::storeLengthPrefix(p, library.size());
     std::memcpy(p, library.data(), library.size());
     p += library.size();
     std::memcpy(p, classRecord_.data(), classRecord_.size());
@@ -134,7 +117,7 @@ bool FixedLayout::write(std::string_view library, std::span<const ValueView> val
             p += 4;
             continue;
         case MemberKind::Boolean:
-            *p++ = value.number != 0 ? 1 : 0;
+            *p++ = encoding::booleanByte(value.number != 0);
             continue;
         case MemberKind::String:
             break;
@@ -159,7 +142,7 @@ bool FixedLayout::write(std::string_view library, std::span<const ValueView> val
         encoding::storeInt32(p, nextId);
         p += 4;
         ids[i] = nextId++;
-        p += storeLengthPrefix(p, value.text.size());
+        p += encoding::storeLengthPrefix(p, value.text.size());
         std::memcpy(p, value.text.data(), value.text.size());
         p += value.text.size();
     }
@@ -194,9 +177,8 @@ bool FixedLayout::read(const std::uint8_t* data, std::size_t size, std::span<Val
             pos += 4;
             continue;
         case MemberKind::Boolean:
-            // Like the platform's reader: any non-zero byte reads as true.
             if (size - pos < 1) return false;
-            value.number = data[pos++] != 0 ? 1 : 0;
+            value.number = encoding::loadBoolean(data[pos++]) ? 1 : 0;
             continue;
         case MemberKind::String:
             break;

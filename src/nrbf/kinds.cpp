@@ -16,20 +16,16 @@ bool holdsAlternative(const Value& value) {
 void encodeInt32(const Value& value, std::uint8_t* out) {
     encoding::storeInt32(out, std::get<std::int32_t>(value));
 }
-Value decodeInt32(const std::uint8_t* in) { return int32Value(encoding::loadInt32(in)); }
-
-void encodeBoolean(const Value& value, std::uint8_t* out) { out[0] = std::get<bool>(value) ? 1 : 0; }
-// Like the platform's own reader, any non-zero byte reads as true.
-Value decodeBoolean(const std::uint8_t* in) { return boolValue(in[0] != 0); }
+void encodeBoolean(const Value& value, std::uint8_t* out) { out[0] = encoding::booleanByte(std::get<bool>(value)); }
 
 // One row per MemberKind, in the order of the enumeration.
 const KindInfo kKinds[] = {
     {MemberKind::String, "String", BinaryType::String, PrimitiveType::String, 0,
-     [] { return absentText(); }, holdsAlternative<0>, nullptr, nullptr},
+     [] { return absentText(); }, holdsAlternative<0>, nullptr},
     {MemberKind::Int32, "Int32", BinaryType::Primitive, PrimitiveType::Int32, 4,
-     [] { return int32Value(0); }, holdsAlternative<1>, encodeInt32, decodeInt32},
+     [] { return int32Value(0); }, holdsAlternative<1>, encodeInt32},
     {MemberKind::Boolean, "Boolean", BinaryType::Primitive, PrimitiveType::Boolean, 1,
-     [] { return boolValue(false); }, holdsAlternative<2>, encodeBoolean, decodeBoolean},
+     [] { return boolValue(false); }, holdsAlternative<2>, encodeBoolean},
 };
 static_assert(std::size(kKinds) == std::variant_size_v<Value>,
               "every Value alternative needs a row in the kind table");

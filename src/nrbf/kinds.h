@@ -5,9 +5,10 @@
 #include "nrbf/model.h"
 
 // Codes of the stream format, and the table that maps each MemberKind to the
-// way its values are written. The reader and the writer only go through this
-// table, so a further primitive kind is a new row here (plus its MemberKind
-// and Value alternative), not a change to either of them.
+// way its values are written. The writer writes values only through this table
+// and the reader finds a member's kind through it, so a further primitive kind
+// is a new row here (plus its MemberKind and Value alternative) and the
+// conversion the reader makes into it.
 namespace nrbf {
 
 enum class RecordType : std::uint8_t {
@@ -71,11 +72,12 @@ const char* primitiveTypeName(std::uint8_t code);
 
 // How the values of one member kind travel in the stream.
 //  - Primitive kinds (binaryType Primitive) are written inline, in inlineSize
-//    bytes, with encode/decode; their primitive type code goes into the class
-//    record's additional info.
+//    bytes, with encode; their primitive type code goes into the class record's
+//    additional info. The reader takes any integer primitive for them (see
+//    isIntegerPrimitive), so it reads their values itself.
 //  - Other kinds are written as records of their own; today that is String,
 //    whose value is a string record, a null record or a reference back to a
-//    string record. encode/decode are null for them.
+//    string record. encode is null for them.
 struct KindInfo {
     MemberKind kind;
     const char* name;
@@ -85,7 +87,6 @@ struct KindInfo {
     Value (*makeDefault)();
     bool (*holds)(const Value& value);
     void (*encode)(const Value& value, std::uint8_t* out);
-    Value (*decode)(const std::uint8_t* in);
 };
 
 const KindInfo& kindInfo(MemberKind kind);

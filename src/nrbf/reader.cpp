@@ -255,19 +255,14 @@ private:
         const std::size_t start = pos_;
         const auto what = [&] { return where != nullptr ? whatText + " of " + where->describe(false) : whatText; };
         std::uint64_t length = 0;
-        for (std::size_t i = 0;; ++i) {
-            if (i == encoding::kMaxLengthPrefixBytes) {
-                fail(start, "the length prefix of " + what() + " is longer than " +
-                                std::to_string(encoding::kMaxLengthPrefixBytes) + " bytes");
-            }
-            if (pos_ == size_) {
-                fail(start, "input ends inside the length prefix of " + what());
-            }
-            const std::uint8_t group = data_[pos_++];
-            length |= static_cast<std::uint64_t>(group & 0x7F) << (7 * i);
-            if ((group & 0x80) == 0) {
-                break;
-            }
+        switch (encoding::loadLengthPrefix(data_, size_, pos_, length)) {
+        case encoding::LengthPrefix::TooLong:
+            fail(start, "the length prefix of " + what() + " is longer than " +
+                            std::to_string(encoding::kMaxLengthPrefixBytes) + " bytes");
+        case encoding::LengthPrefix::EndsInside:
+            fail(start, "input ends inside the length prefix of " + what());
+        case encoding::LengthPrefix::Read:
+            break;
         }
         if (length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
             fail(start, "the length " + std::to_string(length) + " of " + what() +
@@ -810,7 +805,7 @@ private:
         // The platform's reader copies the value's bytes into the field, as many as
         // the field holds: the low byte for a Boolean, the low four for an Int32.
         if (into.kind == MemberKind::Boolean) {
-            slot = boolValue((found.bits & 0xFF) != 0);
+            slot = boolValue(encoding::loadBoolean(static_cast<std::uint8_t>(found.bits)));
         } else {
             slot = int32Value(static_cast<std::int32_t>(static_cast<std::uint32_t>(found.bits)));
         }

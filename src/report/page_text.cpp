@@ -1,5 +1,7 @@
 #include "report/page_text.h"
 
+#include <string_view>
+
 namespace report {
 
 std::string validUtf8(const std::string& text) {
@@ -49,8 +51,10 @@ std::string htmlEscape(const std::string& text) {
 
 std::string csvField(const std::string& text) {
     std::string value = validUtf8(text);
-    if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@'))
-        value.insert(0, "'");
+    // The characters that make a spreadsheet read a cell as a formula: =, +, -, @, and a
+    // tab or a carriage return before them.
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value[0]) != std::string_view::npos)
+        value = "'" + value;
     if (value.find_first_of(",\"\n\r") == std::string::npos) return value;
     std::string out = "\"";
     for (char c : value) {

@@ -10,8 +10,10 @@ std::string validUtf8(const std::string& text);
 // Text for an HTML element or a quoted attribute value.
 std::string htmlEscape(const std::string& text);
 
-// One spreadsheet cell: quoted when it holds a separator, quote or line break; a text a
-// spreadsheet would take for a formula gets a leading apostrophe.
+// One text cell of a spreadsheet: quoted when it holds a separator, quote or line break;
+// a text that starts with =, +, -, @, a tab or a carriage return gets a leading
+// apostrophe, so that a spreadsheet never reads it as a formula. Numbers are not
+// written through here and keep their sign.
 std::string csvField(const std::string& text);
 
 }  // namespace report

@@ -13,8 +13,10 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
-using testing_support::linesStartingWith;
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
+using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(Ck2q1l1Test, AllRightStores130OnceAndShowsTheEndView) {
     EXPECT_TRUE(std::filesystem::exists(scenario.dataDir() + "/userMV02_5678.dat"));
     auto sounds = linesStartingWith(out, "sound ");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound certo"), 13);
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
 
     for (const char* hidden : {"roxo", "botoes", "titulo", "grpTelas/#12"}) EXPECT_FALSE(node(hidden).activeSelf()) << hidden;
     EXPECT_EQ(node("placar").text(), "130");
@@ -141,7 +143,7 @@ TEST_F(Ck2q1l1Test, MenuButtonDuringPlayStoresNothing) {
     EXPECT_EQ(state["cp_pontosA"], 0);
     EXPECT_EQ(saves(out), 0);
     EXPECT_FALSE(std::filesystem::exists(scenario.dataDir() + "/userMV02_5678.dat"));
-    EXPECT_EQ(linesStartingWith(out, "screen ").back(), "screen checkpoint_menu1 17");
+    EXPECT_EQ(lastLineStartingWith(out, "screen "), "screen checkpoint_menu1 17");
 }
 
 TEST_F(Ck2q1l1Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

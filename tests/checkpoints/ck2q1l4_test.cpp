@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastLineStartingWith;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -100,15 +101,19 @@ TEST_F(Ck2q1l4Test, AWrongCheckCostsTenAndSendsTheLineBackLastToFirst) {
 TEST_F(Ck2q1l4Test, TilesGoToTheEndOfTheLineAndBack) {
     scenario.play("open ck2q1l4\n" + order(0, "12") + "wait 1.1\n");
     ASSERT_EQ(origin(1), "3142");
-    scenario.more("tap " + tile(1, '4') + "\ntap " + tile(1, '1') + "\n");
+    std::string out = scenario.more("tap " + tile(1, '4') + "\ntap " + tile(1, '1') + "\n");
     EXPECT_EQ(line(1), "41");
     EXPECT_EQ(origin(1), "32");
-    scenario.more("tap " + tile(1, '4') + "\n");
+    out += scenario.more("tap " + tile(1, '4') + "\n");
     EXPECT_EQ(line(1), "1");
     EXPECT_EQ(origin(1), "324");
     scenario.more("tap " + tile(1, '4') + "\n");
     EXPECT_EQ(line(1), "14");
     EXPECT_TRUE(node(tile(1, '4')).catchesPointer) << "the tile blocks taps again after its move";
+    EXPECT_EQ(linesStartingWith(out, "log: CLICOU"),
+              (std::vector<std::string>{"log: CLICOU 4 parent: Panel (Layout)", "log: CLICOU 1 parent: Panel (Layout)",
+                                        "log: CLICOU 4 parent: areaDestino2 (Layout)"}))
+        << "the tile and its container, as its name and its type";
 }
 
 TEST_F(Ck2q1l4Test, ASecondRightCheckCountsButLeavesTheSentenceOnce) {
@@ -142,7 +147,7 @@ TEST_F(Ck2q1l4Test, MenuButtonDuringPlayStoresNothing) {
     EXPECT_EQ(state["cp_feitas"], 0);
     EXPECT_EQ(state["cp_pontosD"], 0);
     EXPECT_EQ(state["cp_tempoD"], 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu1 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu1 ", 0), 0u);
 }
 
 TEST_F(Ck2q1l4Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

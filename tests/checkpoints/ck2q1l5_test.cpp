@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastLineStartingWith;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -106,7 +107,7 @@ TEST_F(Ck2q1l5Test, MenuButtonDuringPlayStoresNothing) {
     EXPECT_EQ(state["cp_feitas"], 0);
     EXPECT_EQ(state["cp_pontosE"], 0);
     EXPECT_EQ(state["cp_tempoE"], 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu1 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu1 ", 0), 0u);
 }
 
 TEST_F(Ck2q1l5Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -35,7 +36,7 @@ TEST(Ck2q2l1, AllEightWordsStore80Once) {
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");
     for (int k = 1; k <= 8; ++k) EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound som" + std::to_string(k)), sounds.end());
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     for (const char* hidden : {"frase", "teclado", "fundo_teclado", "botao1", "botao2", "grpTelas/#7"})
         EXPECT_FALSE(s.node(hidden).activeSelf()) << hidden;
     EXPECT_EQ(s.node("placar_completo").worldPosition().x, 640.f);

@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -94,7 +96,7 @@ TEST(Ck2q2l2, FifteenRightTapsStore150OnceAndEveryGroupIsPlayed) {
     EXPECT_EQ(r0(logs), "log: d: True") << "all five flags are set by the last opening";
     auto sounds = linesStartingWith(out, "sound ");
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(count(sounds, "sound som" + std::to_string(k)), 1) << k;
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     Roulette r{s};
     EXPECT_FALSE(s.node("roleta").activeSelf());
     EXPECT_FALSE(s.node("grpTelas").activeSelf());
@@ -224,7 +226,7 @@ TEST(Ck2q2l2, MenuButtonDuringPlayStoresNothing) {
     auto state = lastState(out);
     EXPECT_EQ(state["cp_feitas"], 0);
     EXPECT_EQ(state["cp_pontosG"], 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu2", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu2", 0), 0u);
 }
 
 TEST(Ck2q2l2, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

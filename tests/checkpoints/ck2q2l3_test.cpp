@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -52,7 +53,7 @@ TEST_F(Ck2q2l3Test, AllLettersStore480Once) {
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound som" + std::to_string(k)), 1) << k;
     EXPECT_EQ(s.node("placar_total").worldPosition().x, 640.f);
     for (const char* hidden : {"teclado", "fundoteclado", "frase", "grpTelas/#6"}) EXPECT_FALSE(s.node(hidden).activeSelf()) << hidden;

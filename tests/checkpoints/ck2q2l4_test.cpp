@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -56,7 +57,7 @@ TEST(Ck2q2l4, AllRightStores100AndWrongTapsCostTenEach) {
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound som" + std::to_string(k)), 1) << k;
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     EXPECT_FALSE(s.node("frase").activeSelf());
     EXPECT_FALSE(s.node("grpTelas/#9").activeSelf());
     EXPECT_EQ(s.node("placar_inteiro").worldPosition().x, 640.f);

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "support/scenario.h"
 
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -53,7 +54,7 @@ TEST(Ck2q2l5, AllRightStores80AndEachSentenceIsHeard) {
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound som" + std::to_string(k)), 1) << k;
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     for (const char* hidden : {"frase", "botao1", "botao2", "grp_frases/#7"}) EXPECT_FALSE(s.node(hidden).activeSelf()) << hidden;
     EXPECT_EQ(s.node("placarfinal").worldPosition().x, 640.f);
 }
@@ -75,7 +76,9 @@ TEST(Ck2q2l5, TheTilesCountTheSentencesWordsAndTheRepeatedWordGoesEitherWay) {
 
 TEST(Ck2q2l5, AWrongCheckShowsTheRightSentenceAndMovesOn) {
     Scenario s;
-    s.play("open ck2q2l5\ntap grp_frases/#0/#1/#1\ntap botao2\n");
+    std::string out = s.play("open ck2q2l5\ntap grp_frases/#0/#1/#1\ntap botao2\n");
+    EXPECT_EQ(linesStartingWith(out, "log: CLICOU"), std::vector<std::string>{"log: CLICOU 1 parent: Panel (Layout)"})
+        << "one line: the tile and its container, as its name and its type";
     EXPECT_EQ(s.node("placar").text(), "-10");
     EXPECT_TRUE(s.node("grp_frases/#0/#3").activeSelf());
     engine::Node& origin = *s.node("grp_frases").child(0)->child(1);

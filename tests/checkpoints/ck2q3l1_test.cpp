@@ -9,6 +9,8 @@
 
 using group3::countLines;
 using group3::saves;
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -49,7 +51,7 @@ TEST_F(Ck2q3l1Test, AllRightStores50InSlotKOnceAndShowsTheEndView) {
     EXPECT_EQ(saves(out), 1);
     EXPECT_EQ(countLines(out, "log: acertou 10"), 0) << "groups 3 and 4 write no feedback lines";
     auto sounds = linesStartingWith(out, "sound ");
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound certo"), 5);
     for (int k = 0; k < 5; ++k) EXPECT_FALSE(node("telas/#" + std::to_string(k)).activeSelf()) << k;
     EXPECT_EQ(node("placar").text(), "50");
@@ -117,7 +119,7 @@ TEST_F(Ck2q3l1Test, MenuButtonDuringPlayStoresNothingAndBackKeyGoesToTheCheckpoi
     EXPECT_EQ(state["cp_pontosK"], 0);
     EXPECT_EQ(state["cp_tempoK"], 0);
     EXPECT_EQ(saves(out), 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu3 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu3 ", 0), 0u);
 }
 
 TEST_F(Ck2q3l1Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

@@ -10,6 +10,8 @@
 
 using group3::countLines;
 using group3::saves;
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -70,7 +72,7 @@ TEST_F(Ck2q3l2Test, AllRightStores220InSlotLOnce) {
     EXPECT_FALSE(node("btnCheck").activeSelf());
     EXPECT_FALSE(node("telas/#6").activeSelf());
     EXPECT_EQ(node("placar_inteiro").worldPosition().x, 640.f);
-    EXPECT_EQ(linesStartingWith(out, "sound ").back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
 }
 
 TEST_F(Ck2q3l2Test, EachWrongWordCostsTenAndIsCorrectedInGreen) {
@@ -134,7 +136,7 @@ TEST_F(Ck2q3l2Test, MenuButtonDuringPlayStoresNothing) {
     EXPECT_EQ(lastState(out)["cp_pontosL"], 0);
     EXPECT_EQ(lastState(out)["cp_feitas"], 0);
     EXPECT_EQ(saves(out), 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu3 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu3 ", 0), 0u);
 }
 
 TEST_F(Ck2q3l2Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

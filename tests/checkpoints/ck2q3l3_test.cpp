@@ -9,6 +9,8 @@
 
 using group3::countLines;
 using group3::saves;
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -57,7 +59,7 @@ TEST_F(Ck2q3l3Test, AllRightStores90InSlotMOnce) {
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     EXPECT_EQ(saves(out), 1);
     auto sounds = linesStartingWith(out, "sound ");
-    EXPECT_EQ(sounds.back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound audio9"), 1);
     EXPECT_FALSE(node("btnCheck").activeSelf());
     EXPECT_EQ(node("placar_inteiro").worldPosition().x, 640.f);
@@ -91,7 +93,7 @@ TEST_F(Ck2q3l3Test, TilesJoinWithOneSpaceAndTheTimingIsBadgeThenRecordingThenThr
     EXPECT_EQ(countLines(out, "log: COMPARA =>0) Elephants can’t jump.<>Elephants can’t"), 1);
     EXPECT_EQ(node("placar").text(), "-10");
     out = scenario.more("wait 1.02\nsounds\n");
-    EXPECT_EQ(linesStartingWith(out, "sound ").back(), "sound audio1") << "the recording follows the badge";
+    EXPECT_EQ(lastSound(out), "sound audio1") << "the recording follows the badge";
     scenario.more("wait 2.95\n");
     EXPECT_TRUE(node("telas/#0").activeSelf());
     scenario.more("wait 0.1\n");
@@ -126,7 +128,7 @@ TEST_F(Ck2q3l3Test, MenuButtonDuringPlayStoresNothing) {
     EXPECT_EQ(lastState(out)["cp_pontosM"], 0);
     EXPECT_EQ(lastState(out)["cp_feitas"], 0);
     EXPECT_EQ(saves(out), 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu3 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu3 ", 0), 0u);
 }
 
 TEST_F(Ck2q3l3Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

@@ -10,6 +10,8 @@
 
 using group3::countLines;
 using group3::saves;
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -57,7 +59,7 @@ TEST_F(Ck2q3l4Test, AllRightWithNoBlockOpenStores90InSlotMOnce) {
     EXPECT_EQ(countLines(out, "log: FIM!"), 1);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     EXPECT_EQ(saves(out), 1);
-    EXPECT_EQ(linesStartingWith(out, "sound ").back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     EXPECT_FALSE(node("telas/#5").activeSelf());
     EXPECT_EQ(node("placar_inteiro").worldPosition().x, 640.f);
 }
@@ -137,7 +139,7 @@ TEST_F(Ck2q3l4Test, MenuButtonDuringPlayStoresNothing) {
     std::string out = scenario.play("set matricula \"5678\"\nopen ck2q3l4\n" + phase(0, 1, true) + "tap btnMenu\nwait 2\nstate\nscreen\n");
     EXPECT_EQ(lastState(out)["cp_pontosM"], 0);
     EXPECT_EQ(saves(out), 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu3 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu3 ", 0), 0u);
 }
 
 TEST_F(Ck2q3l4Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

@@ -9,6 +9,8 @@
 
 using group3::countLines;
 using group3::saves;
+using testing_support::lastLineStartingWith;
+using testing_support::lastSound;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -47,7 +49,7 @@ TEST_F(Ck2q3l5Test, AllRightStores60InSlotNOnceAndHidesTheKeyboard) {
     EXPECT_EQ(countLines(out, "log: FIM!"), 0) << "this end writes no FIM!";
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     EXPECT_EQ(saves(out), 1);
-    EXPECT_EQ(linesStartingWith(out, "sound ").back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     for (const char* hidden : {"teclado", "fundo_teclado", "btn_audio", "btn_check", "grpTelas/#5"})
         EXPECT_FALSE(node(hidden).activeSelf()) << hidden;
     EXPECT_EQ(node("placar_inteiro").worldPosition().x, 640.f);
@@ -113,7 +115,7 @@ TEST_F(Ck2q3l5Test, MenuButtonDuringPlayStoresNothing) {
     std::string out = scenario.play("set matricula \"5678\"\nopen ck2q3l5\n" + phase(0, true) + "tap btnMenu\nwait 2\nstate\nscreen\n");
     EXPECT_EQ(lastState(out)["cp_pontosN"], 0);
     EXPECT_EQ(saves(out), 0);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu3 ", 0), 0u);
+    EXPECT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu3 ", 0), 0u);
 }
 
 TEST_F(Ck2q3l5Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {

@@ -9,6 +9,7 @@
 #include "group4_support.h"
 
 using namespace group4;
+using testing_support::lastSound;
 using testing_support::Scenario;
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(Ck2q4l2Test, AllRightStores80InSlotPAndHidesTheKeyboard) {
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     EXPECT_EQ(countLines(out, "log: CERTO!"), 8);
-    EXPECT_EQ(sounds(out).back(), "sound vitoria");
+    EXPECT_EQ(lastSound(out), "sound vitoria");
     for (const char* hidden : {"teclado", "fundo_teclado", "btn_audio", "btn_check", "frase", "grpTelas/#7"})
         EXPECT_FALSE(node(hidden).activeSelf()) << hidden;
     EXPECT_EQ(node("placar_inteiro").worldPosition().x, 640.f);

@@ -5,6 +5,7 @@
 #include "group3_support.h"
 #include "menu_plays.h"
 
+using testing_support::lastLineStartingWith;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -19,10 +20,10 @@ TEST(Group3Menu, PlayingTheFivePlanetsStoresKLMAndN) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(screens[i]);
         out = scenario.more("tap planeta" + std::to_string(i + 1) + "\nwait 3.1\nscreen\n");
-        ASSERT_EQ(linesStartingWith(out, "screen ").back().rfind(std::string("screen ") + screens[i] + " ", 0), 0u) << out;
+        ASSERT_EQ(lastLineStartingWith(out, "screen ").rfind(std::string("screen ") + screens[i] + " ", 0), 0u) << out;
         plays[size_t(i)](scenario);
         out = scenario.more("tap btnMenu\nwait 1\nscreen\n");
-        ASSERT_EQ(linesStartingWith(out, "screen ").back().rfind("screen checkpoint_menu3 ", 0), 0u) << out;
+        ASSERT_EQ(lastLineStartingWith(out, "screen ").rfind("screen checkpoint_menu3 ", 0), 0u) << out;
     }
     auto state = lastState(scenario.more("state\n"));
     EXPECT_EQ(state["cp_pontosK"], -10);

@@ -7,6 +7,7 @@
 #include "checkpoints/one_try_frame.h"
 #include "engine/engine.h"
 #include "record/record_components.h"
+#include "support/last_of.h"
 #include "support/test_engine.h"
 
 using checkpoints::OneTryFrame;
@@ -96,7 +97,7 @@ TEST_F(OneTryTest, TheEndComesAtOnceAfterTheLastResetAndStoresOnce) {
     EXPECT_EQ(learner.cp_feitas, 1);
     EXPECT_EQ(node("placar_inteiro").worldPosition().x, 640.f);
     auto plays = t.engine().sound().takePlays();
-    EXPECT_EQ(plays.back(), "vitoria");
+    EXPECT_EQ(testing_support::lastOf(plays, "sound played"), "vitoria");
 }
 
 TEST_F(OneTryTest, TwoAnswersInOnePhaseLeaveItOnce) {

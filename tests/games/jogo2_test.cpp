@@ -113,7 +113,10 @@ TEST_F(Jogo2, AWrongOrderGoesBackAndShowsTheSentence) {
     s.more("wait 1.05\n");
     engine::Node& panel = node("fase1/Panel");
     engine::Node& row = node("fase1/resposta");
-    s.more("tap fase1/Panel/1\ntap fase1/resposta/1\n");  // in and out again
+    const std::string taps = s.more("tap fase1/Panel/1\ntap fase1/resposta/1\n");  // in and out again
+    EXPECT_EQ(linesStartingWith(taps, "log: CLICOU"),
+              (std::vector<std::string>{"log: CLICOU 1 parent: Panel (Layout)", "log: CLICOU 1 parent: resposta (Layout)"}))
+        << "the parent as its name and its type";
     EXPECT_EQ(row.childCount(), 0);
     EXPECT_EQ(panel.childCount(), 2);
     s.more("tap fase1/Panel/2\ntap fase1/Panel/1\n");

@@ -136,7 +136,8 @@ TEST_F(Jogo7, SentenceChecksJudgeTheOrderAndADoubleFinalCheckStoresOnce) {
     dropAllRight();
     order(2, {1});  // a tile tapped twice goes to the answer row and back
     EXPECT_EQ(node(sentence(2) + "/linha").childCount(), 1);
-    s.more("tap " + sentence(2) + "/linha/1\n");
+    const std::string tap = s.more("tap " + sentence(2) + "/linha/1\n");
+    EXPECT_EQ(linesStartingWith(tap, "log: CLICOU"), std::vector<std::string>{"log: CLICOU 1 parent: linha (Layout)"});
     EXPECT_EQ(node(sentence(2) + "/linha").childCount(), 0);
     EXPECT_EQ(node(sentence(2) + "/area_resposta").childCount(), 4);
     order(2, {1, 2, 3, 4});

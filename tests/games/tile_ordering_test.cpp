@@ -91,6 +91,8 @@ TEST_F(TileOrdering, TileTappedTwiceGoesToTheAnswerRowAndBack) {
     EXPECT_EQ(names(*row), "seta ");
     EXPECT_EQ(names(*area), "2 1 ");
     EXPECT_TRUE(t.engine().screen()->root().find("1")->catchesPointer);
+    EXPECT_TRUE(logs->contains("CLICOU 1 parent: area (Layout)"));
+    EXPECT_TRUE(logs->contains("CLICOU 1 parent: linha (Layout)"));
     EXPECT_TRUE(logs->contains("joga para Destino"));
     EXPECT_TRUE(logs->contains("volta para origem"));
 }

@@ -136,6 +136,8 @@ TEST(FixedLayout, ReadsOnlyTheFormItWritesAndLeavesTheRestToReadAs) {
         {"strings, then a reference back", smallStart().u8(0x06).i32(3).text("x").i32(7).u8(1).u8(0x09).i32(3).u8(0x0B), true},
         {"nulls, a Boolean byte other than 1", smallStart().u8(0x0A).i32(-5).u8(2).u8(0x0A).u8(0x0B), true},
         {"bytes after MessageEnd", smallStart().u8(0x0A).i32(0).u8(0).u8(0x0A).u8(0x0B).u8(0x42), true},
+        {"a length prefix in more bytes than it needs, Boolean 0xFF",
+         smallStart().u8(0x06).i32(3).raw({0x81, 0x80, 0x00, 'x'}).i32(7).u8(0xFF).u8(0x0A).u8(0x0B), true},
         {"a string id out of sequence", smallStart().u8(0x06).i32(9).text("x").i32(7).u8(1).u8(0x0A).u8(0x0B), false},
         {"a reference to a string after the class record",
          smallStart().u8(0x09).i32(5).i32(7).u8(1).u8(0x0A).u8(0x06).i32(5).text("late").u8(0x0B), false},
@@ -154,6 +156,29 @@ TEST(FixedLayout, ReadsOnlyTheFormItWritesAndLeavesTheRestToReadAs) {
     for (const Case& c : cases) {
         ASSERT_TRUE(nrbf::readAs(c.bytes.data, small()).ok()) << c.name;
         EXPECT_EQ(fastReadAgrees(layout, small(), c.bytes.data, c.name), c.fast) << c.name;
+    }
+}
+
+// Texts whose length prefixes take one to four bytes, at each edge: both writers write the
+// same stream and both readers read it back.
+TEST(FixedLayout, WritesAndReadsLengthPrefixesOfEveryWidthAsTheGeneralPathDoes) {
+    const nrbf::FixedLayout layout(small());
+    for (std::size_t length : {0u, 1u, 127u, 128u, 300u, 16383u, 16384u, 2097151u, 2097152u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'a');
+        nrbf::Object object{small(), {nrbf::textValue(text), nrbf::int32Value(-1), nrbf::boolValue(true),
+                                      nrbf::textValue(text + "b")}};
+        object.description.libraryName = text;
+        std::vector<std::uint8_t> fast;
+        ASSERT_TRUE(layout.write(text, viewsOf(object), fast));
+        const std::vector<std::uint8_t> general = nrbf::write(object);
+        EXPECT_TRUE(fast == general) << "the fast writer's " << fast.size() << " bytes differ from the general one's "
+                                     << general.size();
+        nrbf_test::Bytes expected;
+        expected.u8(0x00).i32(1).i32(-1).i32(1).i32(0).u8(0x0C).i32(2).text(text);
+        ASSERT_GE(general.size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.data.begin(), expected.data.end(), general.begin())) << "the library's prefix";
+        EXPECT_TRUE(fastReadAgrees(layout, small(), general, "length " + std::to_string(length)));
     }
 }
 

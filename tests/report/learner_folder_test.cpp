@@ -121,4 +121,38 @@ TEST(LearnerFolder, NamesThatAreNotTextOrLookLikeMarkupAreShownSafely) {
     EXPECT_TRUE(has(csv, "\njo\xEF\xBF\xBDo,"));
 }
 
+// A spreadsheet takes a cell that starts with =, +, -, @, a tab or a carriage return for
+// a formula; a learner's name is always shown as text there, while the numbers of the
+// row (negative points among them) stay numbers.
+TEST(LearnerFolder, ANameNeverStartsASpreadsheetFormula) {
+    struct Case {
+        std::string name;
+        std::string row;  // how the learner's row starts in the CSV
+    };
+    const std::vector<Case> cases = {
+        {"=1+1", "'=1+1,"},
+        {"+1+1", "'+1+1,"},
+        {"-1+1", "'-1+1,"},
+        {"@SUM(A1)", "'@SUM(A1),"},
+        {"\t=1+1", "'\t=1+1,"},
+        {"\r=1+1", "\xEF\xBF\xBD=1+1,"},  // a control character is no text: replaced
+        {"\t\t@x", "'\t\t@x,"},
+        {"=A1,B1", "\"'=A1,B1\","},
+        {"ana=1+1", "ana=1+1,"},  // only the first character makes a formula
+        {" =1", " =1,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.name));
+        testing_support::TempDir dir;
+        record::DataModel learner = learnerWithTime(c.name, 65);
+        learner.cp_pontosA = -10;
+        writeLearner(dir.path(), c.name, learner);
+        report::ClassFolder folder = report::readLearnerFolder(dir.path());
+        ASSERT_EQ(folder.learners.size(), 1u);
+        const std::string csv = report::renderCsv(folder);
+        EXPECT_TRUE(has(csv, "\n" + c.row)) << csv.substr(0, 400);
+        EXPECT_TRUE(has(csv, ",1,65,-10,0\n")) << "points below zero stay a number";
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "record/data_model.h"
 #include "support/scenario.h"
 
+using testing_support::lastLineStartingWith;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
@@ -50,7 +51,7 @@ TEST(AccountScenario, TypingTheNameOfAKnownLearnerResumesThatLearner) {
     Scenario s;
     s.play(std::string(kToChooser) + "set cp_pontosC 40\n" + kNewLearnerAna);
     std::string out = s.play(std::string(kToChooser) + "tap btnNovo\ntap opcao4\ntype email Ana\ntap confirmar\nscreen\n");
-    EXPECT_EQ(linesStartingWith(out, "screen ").back(), "screen menu 2");
+    EXPECT_EQ(lastLineStartingWith(out, "screen "), "screen menu 2");
     EXPECT_EQ(s.program().learner().cp_pontosC, 40) << "the file was loaded before it was written again";
     EXPECT_EQ(s.program().learner().localidade, 2) << "the stored option comes back with the file";
 }
@@ -60,7 +61,7 @@ TEST(AccountScenario, ANameThatLooksLikeAPathStaysInTheDataFolder) {
     const std::string name = "../../escape";
     std::string out = s.play(std::string(kToChooser) + "tap btnNovo\ntap opcao0\ntype email " + name +
                              "\ntap confirmar\nscreen\n");
-    EXPECT_EQ(linesStartingWith(out, "screen ").back(), "screen menu 2");
+    EXPECT_EQ(lastLineStartingWith(out, "screen "), "screen menu 2");
     namespace fs = std::filesystem;
     int inside = 0;
     for (const auto& e : fs::directory_iterator(s.dataDir())) inside += e.path().extension() == ".dat";

@@ -9,6 +9,7 @@
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 
+using testing_support::lastLineStartingWith;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
@@ -77,7 +78,7 @@ TEST(LearnersTakeTurns, APickAfterAnotherLearnerPlaysIntoTheNewLearnersOwnFile) 
     s.play(kToChooser);
     s.more("tap " + buttonFor(s, "kid") + "\n" + kPlayListeningChoice);
     std::string out = s.more(kBackToChooser);
-    EXPECT_EQ(linesStartingWith(out, "screen ").back(), "screen select_users 1");
+    EXPECT_EQ(lastLineStartingWith(out, "screen "), "screen select_users 1");
     out = s.more("tap " + buttonFor(s, "ana@x.com") + "\nscreen\n" + kPlayListeningChoice);
     EXPECT_NE(out.find("log: USER SALVO: ana@x.com || \n"), std::string::npos) << out;
     EXPECT_NE(out.find("VAMOS SALVAR OS DADOS!! >" + s.dataDir() + "/userMV02_ana@x.com.dat"), std::string::npos);
@@ -120,7 +121,7 @@ TEST(LearnersTakeTurns, PlayingAfterPickingAnUnreadableFileLeavesThatFileAlone) 
 
     s.play(kToChooser);
     std::string out = s.more("tap " + buttonFor(s, "kid") + "\nframes 1\nscreen\nstate\n");
-    EXPECT_EQ(linesStartingWith(out, "screen ").back(), "screen select_users 1") << "the chooser stays";
+    EXPECT_EQ(lastLineStartingWith(out, "screen "), "screen select_users 1") << "the chooser stays";
     EXPECT_EQ(s.program().learner().matricula, std::string("")) << "the failed pick leaves no identity behind";
     out = s.more("tap btnMenu\nframes 1\nscreen\n" + kPlayListeningChoice);
     EXPECT_EQ(linesStartingWith(out, "screen ").front(), "screen menu 2");

@@ -66,6 +66,25 @@ std::vector<std::string> linesStartingWith(const std::string& output, const std:
     return lines;
 }
 
+std::string lastLineStartingWith(const std::string& output, const std::string& prefix, std::source_location where) {
+    auto lines = linesStartingWith(output, prefix);
+    if (!lines.empty()) return lines.back();
+    // The output's last lines say what came instead.
+    size_t from = output.size();
+    for (int n = 0; n < 12 && from > 0; ++n) {
+        const size_t newline = from >= 2 ? output.rfind('\n', from - 2) : std::string::npos;
+        from = newline == std::string::npos ? 0 : newline + 1;
+    }
+    ADD_FAILURE_AT(where.file_name(), int(where.line()))
+        << "no line starting with \"" << prefix << "\" in the output"
+        << (output.empty() ? std::string(", which is empty") : ", which ends:\n" + output.substr(from));
+    return "";
+}
+
+std::string lastSound(const std::string& output, std::source_location where) {
+    return lastLineStartingWith(output, "sound ", where);
+}
+
 nlohmann::json lastState(const std::string& output) {
     auto lines = linesStartingWith(output, "state ");
     if (lines.empty()) return nlohmann::json::object();

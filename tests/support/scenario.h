@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/program.h"
+#include "support/last_of.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -40,6 +42,14 @@ private:
 
 // The lines of `output` that start with `prefix` (e.g. "log: ", "screen "), in order.
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix);
+
+// The last line of `output` that starts with `prefix`. With none, the test fails at the
+// line that asked, with the end of the output, and gets "" (no crash).
+std::string lastLineStartingWith(const std::string& output, const std::string& prefix,
+                                 std::source_location where = std::source_location::current());
+
+// The last sound of `output` ("sound NAME", from the runner's `sounds`), as above.
+std::string lastSound(const std::string& output, std::source_location where = std::source_location::current());
 
 // The learner state of the last "state" line of `output` (an empty object when none).
 nlohmann::json lastState(const std::string& output);
