@@ -69,6 +69,18 @@ void DesignLibrary::addScreen(const std::string& screen, json design, const std:
 
 bool DesignLibrary::hasScreen(const std::string& screen) const { return screens_.count(screen) != 0; }
 
+std::vector<std::string> DesignLibrary::screenNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : screens_) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> DesignLibrary::templateNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : templates_) names.push_back(name);
+    return names;
+}
+
 std::optional<std::string> DesignLibrary::screenDesign(const std::string& screen, const json*& design,
                                                        std::string& file) {
     auto it = screens_.find(screen);
