@@ -68,7 +68,7 @@ struct SpeechWorkerTest : ::testing::Test {
         ASSERT_TRUE(storage.replace(dir.file("tone.wav"), engine::wavBytes(tone(16000, 0.5), 16000), false, error));
         testing_support::writeText(bin + "/flite",
                                    "#!/bin/sh\n"
-                                   "echo run >> '" + dir.file("runs") + "'\n"
+                                   "printf '%s\\n' \"$*\" >> '" + dir.file("runs") + "'\n"
                                    "if [ -p '" + dir.file("hold") + "' ]; then read go < '" + dir.file("hold") + "'; fi\n"
                                    "while [ $# -gt 0 ] && [ \"$1\" != -o ]; do shift; done\n"
                                    "cp '" + dir.file("tone.wav") + "' \"$2\"\n");
@@ -83,8 +83,12 @@ struct SpeechWorkerTest : ::testing::Test {
         ASSERT_TRUE(storage.replace(pack + "/" + manifest.speech.begin()->second, ogg, false, error));
         testing_support::writeText(pack + "/manifest.json", manifest.manifestText());
     }
+    // The stand-in's runs, a line of arguments each.
+    std::string said() {
+        return std::filesystem::exists(dir.file("runs")) ? testing_support::readText(dir.file("runs")) : "";
+    }
     int runs() {
-        std::string text = std::filesystem::exists(dir.file("runs")) ? testing_support::readText(dir.file("runs")) : "";
+        std::string text = said();
         return int(std::count(text.begin(), text.end(), '\n'));
     }
 };
@@ -128,6 +132,11 @@ TEST_F(SpeechWorkerTest, SpeechOfAScreenNotYetOpenIsMadeAheadAndKeptForItsVisit)
     audio.prepareAhead(speech("Which animal is tall?"));
     audio.settle();
     EXPECT_EQ(runs(), 1);
+    // The voice gets the text as words (the letter of "café" would be dropped).
+    audio.prepareAhead(speech("At the café."));
+    audio.settle();
+    EXPECT_NE(said().find(" -t At the cafe. -o "), std::string::npos) << said();
+    EXPECT_EQ(runs(), 2);
     EXPECT_TRUE(storage.exists(audio.speechFile("Which animal is tall?")));
     // The screen opens: its clip comes from the kept file, the voice is not asked again.
     engine::SoundSource source;
@@ -136,14 +145,14 @@ TEST_F(SpeechWorkerTest, SpeechOfAScreenNotYetOpenIsMadeAheadAndKeptForItsVisit)
     audio.settle();
     audio.play(source, source.clip);
     EXPECT_TRUE(audio.playing(source));
-    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(runs(), 2);
     // A later run of the game finds it kept too.
     MixerAudio again(log, storage, dir.path(), engine::kDefaultVoice, true, pack);
     std::vector<int16_t> pcm;
     int rate = 0;
     std::string error;
     ASSERT_TRUE(again.samples(source.clip, pcm, rate, error)) << error;
-    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(runs(), 2);
 }
 
 TEST_F(SpeechWorkerTest, WhenTheVoiceCannotSpeakEspeakNgSaysTheTextAndTheLogNamesIt) {

@@ -79,8 +79,8 @@ bool MixerAudio::samples(const Clip& clip, std::vector<int16_t>& out, int& rate,
     return true;
 }
 
-Mix_Chunk* MixerAudio::ready(const Clip& clip) const {
-    auto it = chunks_.find(ClipMaker::keyOf(clip));
+Mix_Chunk* MixerAudio::ready(const std::string& key) const {
+    auto it = chunks_.find(key);
     return it == chunks_.end() ? nullptr : it->second;
 }
 
@@ -88,9 +88,9 @@ void MixerAudio::take(ClipMaker::Made& made) {
     for (const std::string& note : made.notes) log_.line(note);
     if (made.keptOnly) return;
     asked_.erase(made.key);
-    Mix_Chunk* c = nullptr;
+    Mix_Chunk* c = ready(made.key);  // made twice (asked again while it was being made)
     std::string error = made.error;
-    if (made.ok) {
+    if (made.ok && !c) {
         std::vector<uint8_t> wav = wavBytes(made.samples, made.rate);
         c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
         if (!c) error = std::string("the mixer cannot take the sound: ") + Mix_GetError();
@@ -144,7 +144,7 @@ void MixerAudio::play(const SoundSource& source, const Clip& clip) {
     const std::string key = ClipMaker::keyOf(clip);
     if (failed_.count(key)) return;
     wanted_.erase(&source);
-    if (Mix_Chunk* c = ready(clip)) return start(source, c, clip);
+    if (Mix_Chunk* c = ready(key)) return start(source, c, clip);
     if (mixerReads(clip)) {
         // Read by the mixer from the file itself (a short decode of our own file).
         Mix_Chunk* c = Mix_LoadWAV((designsDir_ + "/" + clip.file).c_str());

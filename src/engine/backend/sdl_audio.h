@@ -58,7 +58,7 @@ public:
     bool packSays(const std::string& text) const { return maker_->packSays(text); }
 
 private:
-    Mix_Chunk* ready(const Clip& clip) const;
+    Mix_Chunk* ready(const std::string& key) const;
     void take(ClipMaker::Made& made);
     void start(const SoundSource& source, Mix_Chunk* chunk, const Clip& clip);
 

@@ -119,10 +119,31 @@ void readResult(const std::string& wav, const std::string& log, Spoken& out) {
     out.ok = true;
 }
 
-// A text as plain words for a synthesizer: no control characters.
+// A text as plain words for a synthesizer: no control characters, and letters with accents
+// as their plain letters (flite and festival would drop the "é" of "café" and say "caf").
 std::string plain(const std::string& text) {
+    // U+00C0 .. U+00FF as the letter they are written with (a space for the signs).
+    static const char kLatin1[] = "AAAAAAACEEEEIIIIDNOOOOO OUUUUYTsaaaaaaaceeeeiiiidnooooo ouuuuyty";
     std::string out;
-    for (unsigned char c : text) out += c < 0x20 || c == 0x7f ? ' ' : char(c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xC3 && (next & 0xC0) == 0x80) {
+            out += kLatin1[next & 0x3F];
+            ++i;
+            continue;
+        }
+        // Typographic quotes and apostrophes (U+2018, U+2019, U+201C, U+201D) as plain ones.
+        if (c == 0xE2 && next == 0x80 && i + 2 < text.size()) {
+            unsigned char last = static_cast<unsigned char>(text[i + 2]);
+            if (last == 0x98 || last == 0x99 || last == 0x9C || last == 0x9D) {
+                out += last <= 0x99 ? '\'' : '"';
+                i += 2;
+                continue;
+            }
+        }
+        out += c < 0x20 || c == 0x7f ? ' ' : char(c);
+    }
     return out;
 }
 

@@ -23,7 +23,7 @@ struct VoiceInfo {
 constexpr const char* kDefaultVoice = "rms";
 // The version of the way clips are made (synthesis settings, levels, encoding): a clip
 // made by another version is made again.
-constexpr int kVoicePipeline = 2;
+constexpr int kVoicePipeline = 3;
 // espeak-ng's pace, slow and clear for young learners.
 constexpr int kEspeakWordsPerMinute = 135;
 // The voice that speaks when the chosen one cannot.
