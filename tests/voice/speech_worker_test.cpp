@@ -157,18 +157,29 @@ TEST_F(SpeechWorkerTest, SpeechOfAScreenNotYetOpenIsMadeAheadAndKeptForItsVisit)
 
 TEST_F(SpeechWorkerTest, WhenTheVoiceCannotSpeakEspeakNgSaysTheTextAndTheLogNamesIt) {
     if (!engine::Speech::get().available()) GTEST_SKIP() << "espeak-ng or its voice data is missing";
-    PathTo path(dir.file("nothing-here"), false);  // no flite on PATH
-    engine::LogCapture lines(log);
-    MixerAudio audio(log, storage, dir.path(), engine::kDefaultVoice, true, pack);
-    engine::SoundSource source;
-    source.clip = speech("It is a cow.");
-    audio.play(source, source.clip);
-    audio.settle();
-    EXPECT_TRUE(audio.playing(source));
-    EXPECT_TRUE(lines.contains("cannot say \"It is a cow.\" with the voice rms (it is not installed): espeak-ng says it"))
-        << (lines.lines().empty() ? "no log line" : lines.lines().back());
-    // Not kept as the voice's: once the voice is there, it says the text itself.
-    EXPECT_FALSE(storage.exists(audio.speechFile("It is a cow.")));
+    struct Case {
+        const char* voice;
+        const char* why;
+    } cases[] = {
+        {"rms", "it is not installed"},                                // flite is not on PATH
+        {"no-such-voice", "espeak-ng has no voice 'no-such-voice'"},  // a name no synthesizer has
+    };
+    PathTo path(dir.file("nothing-here"), false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.voice);
+        engine::LogCapture lines(log);
+        MixerAudio audio(log, storage, dir.path(), c.voice, true, pack);
+        engine::SoundSource source;
+        source.clip = speech("It is a cow.");
+        audio.play(source, source.clip);
+        audio.settle();
+        EXPECT_TRUE(audio.playing(source));
+        EXPECT_TRUE(lines.contains("cannot say \"It is a cow.\" with the voice " + std::string(c.voice) + " (" + c.why +
+                                   "): espeak-ng says it"))
+            << (lines.lines().empty() ? "no log line" : lines.lines().back());
+        // Not kept as the voice's: once the voice can speak, it says the text itself.
+        EXPECT_FALSE(storage.exists(audio.speechFile("It is a cow.")));
+    }
 }
 
 TEST_F(SpeechWorkerTest, FestivalsVoiceSaysTheTextsOfAScreen) {

@@ -220,19 +220,19 @@ void ClipMaker::synthesize(const std::vector<Clip>& clips, bool keptOnly, std::v
         spoken.resize(texts.size());
         for (Spoken& s : spoken) s.error = "it is not installed";
     }
-    const bool fromPackVoice = !pack_.voice.empty() && packOfVoice_;
     for (size_t i = 0; i < clips.size(); ++i) {
         Made& m = *made[i];
         const std::string& text = texts[i];
         Spoken& s = spoken[i];
         if (s.ok && !clip_level::finish(s.samples, s.rate)) s.ok = false, s.error = "it made only silence";
         if (s.ok) {
-            if (fromPackVoice) m.notes.push_back("speech not in the voice pack, said by " + voice_.name + ": \"" + text + "\"");
+            if (packOfVoice_)
+                m.notes.push_back("speech not in the voice pack, said by " + voice_.name + ": \"" + text + "\"");
             std::string why;
             if (!keep(speechFile(text), s.samples, s.rate, why))
                 m.notes.push_back("cannot keep the speech of \"" + text + "\" in " + speechFile(text) + ": " + why);
-        } else if (voice_.engine != VoiceInfo::Engine::Espeak) {
-            // The last resort: espeak-ng, in this process.
+        } else if (voice_.engine != VoiceInfo::Engine::Espeak || voice_.id != kLastResortVoice) {
+            // The last resort: espeak-ng's own voice, in this process.
             std::string first = s.error;
             s = speak(voiceNamed(kLastResortVoice), {text})[0];
             if (s.ok && !clip_level::finish(s.samples, s.rate)) s.ok = false, s.error = "espeak-ng made only silence";

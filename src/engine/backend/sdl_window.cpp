@@ -32,13 +32,13 @@ void prepareClips(Screen& screen, MixerAudio& audio) {
 // the speech the voice pack lacks made and kept before a screen needs it.
 struct SpeechAhead {
     std::vector<std::string> screens;
-    size_t next_ = 0;
+    size_t at = 0;
     bool listed = false;
     void next(DesignLibrary& designs, MixerAudio& audio) {
         if (!listed) screens = designs.screenNames(), listed = true;
-        if (next_ >= screens.size()) return;
+        if (at >= screens.size()) return;
         std::vector<std::string> texts;
-        if (spokenTextsOfScreen(designs, screens[next_++], texts)) return;  // its build reports it
+        if (spokenTextsOfScreen(designs, screens[at++], texts)) return;  // its build reports it
         for (const std::string& text : texts) {
             Clip clip;
             clip.kind = Clip::Kind::Speech;
