@@ -28,13 +28,14 @@ if [ "$(id -u)" -ne 0 ] && [ -z "${EM_CACHE:-}" ]; then
 fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# Speech and effects come from the desktop synthesizer, as WAV files beside the page; the
-# browser test also reads and writes learner files with the desktop program.
+# Speech and effects are the desktop's voice pack (made by a native build, from the cache
+# every build folder shares), beside the page; the browser test also reads and writes
+# learner files with the desktop program.
 native="$root/build/web-tools"
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DMARVINDO_TESTS=OFF -DMARVINDO_BENCH=OFF >/dev/null
 fi
-native_targets=(web_sounds)
+native_targets=(voice_pack_files)
 [ "$what" = test ] && native_targets+=(marvindo)
 cmake --build "$native" --target "${native_targets[@]}" -j "$jobs" >/dev/null
 
@@ -42,7 +43,8 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$out" -j "$jobs"
-"$native/tools/web_sounds/web_sounds" "$root/designs" "$out/site/sounds"
+rm -rf "$out/site/sounds"
+cp -r "$native/voice" "$out/site/sounds"
 echo "web build: $out/site"
 
 case "$what" in

@@ -13,9 +13,13 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
+#include "engine/backend/voices.h"
 #include "engine/runner.h"
 #include "report/report_command.h"
 
+#ifndef MARVINDO_VOICE_PACK_DIR
+#define MARVINDO_VOICE_PACK_DIR ""
+#endif
 #ifndef MARVINDO_VERSION_TEXT
 #define MARVINDO_VERSION_TEXT "0.0.0"
 #endif
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(("\n" + engine::voicesHelp()).c_str(), stdout);
             return 0;
         } else if (a == "--version") {
             std::printf("marvindo %s\n", MARVINDO_VERSION_TEXT);
@@ -163,8 +168,8 @@ int main(int argc, char** argv) {
         }
         std::string designs = app::designsDir(e.settings());
         // The window opens the audio device after its first frame.
-        auto audio =
-            std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"), false);
+        auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"),
+                                                          false, MARVINDO_VOICE_PACK_DIR);
         window.audio = audio.get();
         e.setAudioBackend(std::move(audio));
         window.imageDir = designs;

@@ -34,8 +34,9 @@ public:
     void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
 
     bool hasScreen(const std::string& screen) const;
-    std::vector<std::string> screens() const;        // every screen with a design, by name
-    std::vector<std::string> templateNames() const;  // every shared template, by name
+    // The names of every screen design and every template, in name order.
+    std::vector<std::string> screenNames() const;
+    std::vector<std::string> templateNames() const;
     // Reads the design of a screen on demand (cached); an error names the file.
     std::optional<std::string> screenDesign(const std::string& screen, const nlohmann::json*& design,
                                             std::string& file);

@@ -26,7 +26,7 @@ Settings::Settings() {
         {"http_max_reply_bytes", "1048576"},
         {"designs_dir", ""},
         {"reduce_motion", "false"},
-        {"voice", "en-us"},
+        {"voice", "rms"},  // the voice the voice pack is made with
     };
 }
 

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-#include "web/sound_names.h"
+#include "engine/voice_pack.h"
 
-EM_JS(void, web_audio_play, (double source, const char* url, const char* fallback), {
-    Module.front.soundPlay(source, UTF8ToString(url), fallback ? UTF8ToString(fallback) : null);
+EM_JS(void, web_audio_play, (double source, const char* url, const char* fallback, const char* text), {
+    Module.front.soundPlay(source, UTF8ToString(url), fallback ? UTF8ToString(fallback) : null,
+                           text ? UTF8ToString(text) : null);
 });
 EM_JS(void, web_audio_stop, (double source), { Module.front.soundStop(source); });
 EM_JS(void, web_audio_load, (const char* url), { Module.front.soundLoad(UTF8ToString(url)); });
@@ -21,8 +22,8 @@ double sourceId(const engine::SoundSource& s) { return double(reinterpret_cast<u
 std::string WebAudio::fileOf(const engine::Clip& clip) {
     switch (clip.kind) {
         case engine::Clip::Kind::None: return "";
-        case engine::Clip::Kind::Effect: return effectSoundFile(clip.text);
-        case engine::Clip::Kind::Speech: return speechSoundFile(clip.text);
+        case engine::Clip::Kind::Effect: return "sounds/" + engine::VoicePack::effectFile(clip.text);
+        case engine::Clip::Kind::Speech: return "sounds/" + engine::VoicePack::speechFile(clip.text);
         case engine::Clip::Kind::File: return "designs/" + clip.file;
     }
     return "";
@@ -31,10 +32,13 @@ std::string WebAudio::fileOf(const engine::Clip& clip) {
 void WebAudio::play(const engine::SoundSource& source, const engine::Clip& clip) {
     std::string file = fileOf(clip);
     if (file.empty()) return;
-    // A recording replaces the synthesized speech when the design names one.
-    std::string recording = clip.kind == engine::Clip::Kind::Speech && !clip.file.empty() ? "designs/" + clip.file : "";
-    if (!recording.empty()) web_audio_play(sourceId(source), recording.c_str(), file.c_str());
-    else web_audio_play(sourceId(source), file.c_str(), nullptr);
+    // A recording replaces the pack's speech when the design names one; a text the pack
+    // lacks (a design changed after the build) is said by the browser's own voice.
+    const bool speech = clip.kind == engine::Clip::Kind::Speech;
+    std::string recording = speech && !clip.file.empty() ? "designs/" + clip.file : "";
+    const char* text = speech ? clip.text.c_str() : nullptr;
+    if (!recording.empty()) web_audio_play(sourceId(source), recording.c_str(), file.c_str(), text);
+    else web_audio_play(sourceId(source), file.c_str(), nullptr, text);
 }
 
 void WebAudio::stop(const engine::SoundSource& source) { web_audio_stop(sourceId(source)); }

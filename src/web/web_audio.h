@@ -3,9 +3,10 @@
 
 namespace web {
 
-// Plays clips with Web Audio: effects and speech from the WAV files built with the page,
-// recordings named by designs from the designs folder. A clip whose file is missing plays
-// silently (the page logs it once).
+// Plays clips with Web Audio: effects and speech from the voice pack built with the page
+// (sounds/, the desktop's pack), recordings named by designs from the designs folder. A
+// text whose file is missing is said by the browser's speech synthesis, where it has one;
+// any other missing file plays silently. The page logs each missing file once.
 class WebAudio : public engine::AudioBackend {
 public:
     void play(const engine::SoundSource& source, const engine::Clip& clip) override;

@@ -171,6 +171,23 @@ EMSCRIPTEN_KEEPALIVE float marvindo_locate(const char* path, int part) {
     return part == 0 ? c.x : c.y;
 }
 
+// For the page's tests: opens the screen of that name, as the headless runner's "open" does.
+EMSCRIPTEN_KEEPALIVE void marvindo_open(const char* name) {
+    if (engine::Engine* e = engineOf(); e && name) e->open(std::string(name));
+}
+
+// For the page's tests: the files the open screen's clips play, one a line.
+EMSCRIPTEN_KEEPALIVE const char* marvindo_sound_files() {
+    static std::string files;
+    files.clear();
+    engine::Engine* e = engineOf();
+    if (!e || !e->screen()) return "";
+    e->screen()->root().forEach([&](engine::Node& n) {
+        if (n.sound && !n.sound->clip.empty()) files += web::WebAudio::fileOf(n.sound->clip) + "\n";
+    });
+    return files.c_str();
+}
+
 // For the page's tests: the text the object at `path` shows ("" when there is none).
 EMSCRIPTEN_KEEPALIVE const char* marvindo_label(const char* path) {
     static std::string text;

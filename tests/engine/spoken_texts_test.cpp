@@ -1,46 +1,60 @@
+// The texts the voice pack is made of come from the designs as the game expands them:
+// template arguments, repeats over lists and counts, and templates copied at run time.
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "engine/backend/posix_storage.h"
+#include "engine/design.h"
 #include "engine/design/spoken_texts.h"
-#include "support/test_engine.h"
-
-using testing_support::TestEngine;
 
 namespace {
 
-// The browser build makes a speech file for every text the designs say: texts that
-// templates and repeats make count, placeholders never reach it.
-TEST(SpokenTexts, AreTheTextsTheScreensSayWithTemplatesAndRepeatsWorkedOut) {
-    TestEngine t;
-    t.addTemplate("ask", R"({"args": {"word": "one"}, "name": "ask", "sound": {"say": "Find $word."}})");
-    t.addTemplate("needs", R"({"args": {"w": "Defaults are no text."}, "name": "n", "sound": {"say": "$w"}})");
-    t.addTemplate("copied", R"({"name": "c", "children": [{"name": "s", "sound": {"say": "Copied while playing."}}]})");
-    t.addScreen("first", R"({"templates": {"own": {"args": {"a": "Hi."}, "name": "o", "sound": {"say": "$a"}},
-                                     "own_copied": {"name": "p", "sound": {"say": "Own copy."}}},
-        "root": {"children": [{"use": "ask", "with": {"word": "three"}}, {"use": "own", "with": {"a": "Bye."}},
-        {"repeat": ["Cat.", "Dog."], "each": {"name": "s$number", "sound": {"say": "$item"}}},
-        {"name": "x", "sound": {"effect": "right"}}, {"name": "two lines", "sound": {"say": "a\nb"}}]}})");
-    t.addScreen("second", R"({"root": {"children": [{"use": "nothing"}]}})");
-    std::set<std::string> problems;
-    const std::set<std::string> texts = engine::spokenTexts(t.designs, problems);
-    EXPECT_EQ(texts, (std::set<std::string>{"Bye.", "Cat.", "Copied while playing.", "Dog.", "Find three.", "Own copy."}));
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems.begin()->find("no template named 'nothing'"), std::string::npos) << *problems.begin();
+using nlohmann::json;
+using Texts = std::vector<std::string>;
+
+struct Library {
+    engine::DesignLibrary designs;
+    void screen(const std::string& name, const char* design) { designs.addScreen(name, json::parse(design), name + ".json"); }
+    void templ(const std::string& name, const char* node) { designs.addTemplate(name, json::parse(node), "t.json"); }
+};
+
+TEST(SpokenTexts, ComeFromTheExpandedObjects) {
+    Library lib;
+    lib.templ("prompt", R"({"args": {"say": "Hello."}, "name": "p", "sound": {"say": "$say"}})");
+    lib.templ("needs_word", R"({"args": {"word": "x"}, "name": "w", "sound": {"say": "Find $word."}})");
+    lib.templ("copied_later", R"({"name": "c", "sound": {"say": "Well done!"}})");
+    lib.templ("effect_only", R"({"name": "e", "sound": {"effect": "right"}})");
+    lib.templ("not_alone", R"({"name": "b", "sound": {"say": "$nothing_fills_this"}})");
+    lib.screen("game", R"({"root": {"children": [
+        {"use": "prompt", "with": {"say": "Touch the nose."}},
+        {"use": "prompt", "name": "p2"},
+        {"repeat": ["thirty-two", "fifteen"], "each": {"use": "needs_word", "name": "n$index", "with": {"word": "$item"}}},
+        {"repeat": 2, "each": {"name": "s$number", "sound": {"say": "Number $number costs $$1."}}},
+        {"name": "rec", "sound": {"say": "A cat.", "file": "cat.wav"}},
+        {"name": "again", "sound": {"say": "Touch the nose."}}
+    ]}})");
+    std::vector<std::string> errors;
+    Texts said;
+    auto error = engine::spokenTextsOfScreen(lib.designs, "game", said);
+    ASSERT_FALSE(error) << *error;
+    // In tree order, each once; a recording's text too (it is said until the file exists).
+    EXPECT_EQ(said, (Texts{"Touch the nose.", "Hello.", "Find thirty-two.", "Find fifteen.", "Number 1 costs $1.",
+                           "Number 2 costs $1.", "A cat."}));
+    // The whole game adds what the templates say when copied alone at run time (with their
+    // arguments' defaults); one that cannot be copied alone adds nothing and is no error.
+    Texts all = engine::spokenTexts(lib.designs, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(all, (Texts{"A cat.", "Find fifteen.", "Find thirty-two.", "Find x.", "Hello.", "Number 1 costs $1.",
+                          "Number 2 costs $1.", "Touch the nose.", "Well done!"}));
 }
 
-TEST(SpokenTexts, TheRealDesignsSayNoPlaceholder) {
-    engine::PosixStorage storage(MARVINDO_DESIGNS_DIR);
-    engine::DesignLibrary designs;
-    ASSERT_FALSE(designs.loadFolder(storage, MARVINDO_DESIGNS_DIR));
-    std::set<std::string> problems;
-    const std::set<std::string> texts = engine::spokenTexts(designs, problems);
-    EXPECT_TRUE(problems.empty()) << *problems.begin();
-    EXPECT_GT(texts.size(), 250u);
-    for (const std::string& text : texts) EXPECT_EQ(text.find('$'), std::string::npos) << text;
-    for (const char* said : {"Flavoured.", "Go past the bank.", "Find forty-eight.", "Yes! It is a dog."})
-        EXPECT_TRUE(texts.count(said)) << said;
+TEST(SpokenTexts, AScreenThatDoesNotExpandIsReportedAndTheRestCount) {
+    Library lib;
+    lib.screen("broken", R"({"root": {"children": [{"use": "no_such_template"}]}})");
+    lib.screen("fine", R"({"root": {"children": [{"name": "a", "sound": {"say": "Yes!"}}]}})");
+    std::vector<std::string> errors;
+    EXPECT_EQ(engine::spokenTexts(lib.designs, errors), Texts{"Yes!"});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no_such_template"), std::string::npos) << errors[0];
 }
 
 }  // namespace

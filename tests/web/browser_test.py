@@ -5,7 +5,9 @@ start screens, a new learner made on the login, the way to ck2q1l1 through the c
 menus and ck2q1l1 answered, all with taps, the slot kept in the browser's storage, the page
 reloaded and the learner in the chooser. With the desktop program, the learner file moves
 both ways: the one exported from the page reads on the desktop with its slot, and one the
-desktop wrote, imported into the page, lists in the chooser and loads.
+desktop wrote, imported into the page, lists in the chooser and loads. Sounds come from the
+voice pack screen by screen: at the start only the first screen's, and every clip of jogo4
+and jogo6 (texts built by templates, lists and repeats) arrives and decodes.
 
     browser_test.py SITE_DIR OUT_DIR DESKTOP_PROGRAM    (screenshots and figures go to OUT_DIR)
 """
@@ -141,6 +143,12 @@ def desktop_learner_file(folder):
         return f.read()
 
 
+def sound_files(wd):
+    """The files the open screen's clips play, as the page names them."""
+    listed = wd.js("return Module.ccall('marvindo_sound_files', 'string', [], [])")
+    return sorted(set(f for f in listed.split("\n") if f))
+
+
 def run(size_name, width, height, touch, page_port, driver_port, out):
     wd = WebDriver(driver_port)
     args = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required",
@@ -157,6 +165,12 @@ def run(size_name, width, height, touch, page_port, driver_port, out):
         figures["first_frame_ms"] = round(first["firstFrame"], 1)
         figures["first_frame_after_navigation_ms"] = round((time.time() - loaded) * 1000)
         screen = lambda: wd.js("return marvindoStats.screen")
+        # Sounds load screen by screen: at the start the page has asked only for clips of
+        # the screen on show (no manifest, no other screen's speech).
+        asked = wd.js("return performance.getEntriesByType('resource').map(e => e.name)"
+                      ".filter(n => n.includes('/sounds/')).map(n => n.slice(n.indexOf('sounds/')))")
+        own = sound_files(wd)
+        assert set(asked) <= set(own), f"at the start the page asked for {sorted(set(asked) - set(own))}, not clips of {screen()}"
         dpr = wd.js("return window.devicePixelRatio")
         wd.shot(f"{out}/{size_name}-1-start.png")
 
@@ -275,6 +289,21 @@ def run(size_name, width, height, touch, page_port, driver_port, out):
         tap_to("botoes/btn1", "checkpoint_intro")
         assert label("planets/contador") == "01", f"the checkpoints count {label('planets/contador')!r} visits"
         wd.shot(f"{out}/{size_name}-9-ana-checkpoints.png")
+
+        # Every clip of the games whose texts templates, lists and repeats build arrives
+        # from the voice pack and decodes (the page asks for them as the screen opens).
+        if size_name == "tablet":
+            for game in ("jogo4", "jogo6"):
+                wd.js("Module.ccall('marvindo_open', null, ['string'], [arguments[0]])", game)
+                wait_for(lambda: screen() == game, game)
+                files = sound_files(wd)
+                states = lambda: wd.js("return arguments[0].map(f => Module.front.soundState(f))", files)
+                wait_for(lambda: "loading" not in states(), f"the clips of {game}", 30)
+                bad = [f"{f} ({st})" for f, st in zip(files, states()) if st != "ok"]
+                speech = [f for f in files if f.startswith("sounds/say-")]
+                assert speech, f"{game} plays no speech"
+                assert not bad, f"{game}: {len(bad)} of its {len(files)} clips did not arrive: {bad[:10]}"
+                figures[f"{game}_clips"] = f"{len(speech)} speech files and {len(files) - len(speech)} others, all arrived and decoded"
     finally:
         wd.quit()
     return figures

@@ -39,6 +39,7 @@ TEST_F(AudioTest, SpeechIsSynthesizedOnceKeptAndPlayedOnTheDummyDevice) {
         engine::SoundSource source;
         source.clip = speech("Touch the nose.");
         audio.play(source, source.clip);
+        audio.settle();  // the worker has said it; the play that waited for it starts
         EXPECT_TRUE(audio.playing(source));
         audio.stop(source);
         EXPECT_FALSE(audio.playing(source));
@@ -79,7 +80,9 @@ TEST_F(AudioTest, EffectsAreGentleTonesAndUnknownOnesOnlyReachTheLog) {
     bad.kind = Clip::Kind::Effect;
     bad.text = "explosion";
     audio.play(source, bad);
+    audio.settle();
     audio.play(source, bad);
+    audio.settle();
     EXPECT_FALSE(audio.playing(source));
     EXPECT_EQ(lines.lines(), std::vector<std::string>{"cannot play effect:explosion: no effect named 'explosion'"});
 }

@@ -3,8 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 
 #include "engine/backend/sound_synth.h"
 #include "engine/log.h"
@@ -14,33 +13,27 @@ namespace engine {
 
 namespace {
 
-constexpr int kWordsPerMinute = 135;  // slow and clear for young learners
-constexpr int kEffectRate = 22050;
+// A play that waited longer than this for its clip is dropped: the moment has passed.
+constexpr double kLongestWait = 3.0;
 
-std::string hashText(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
-    return out;
+bool safeRelative(const std::string& path) {
+    return !path.empty() && path[0] != '/' && path.find("..") == std::string::npos;
 }
 
-std::string clipKey(const Clip& clip) { return clip.describe() + "|" + clip.file; }
-
-// Recording files are ours, under the designs folder.
-bool safeRelative(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return false;
-    return true;
+// A recording the mixer reads itself (not a WAV file of ours).
+bool mixerReads(const Clip& clip) {
+    const std::string& f = clip.file;
+    return !f.empty() && !(f.size() >= 4 && SDL_strcasecmp(f.c_str() + f.size() - 4, ".wav") == 0) &&
+           safeRelative(f);
 }
 
 }  // namespace
 
-MixerAudio::MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice, bool openNow)
-    : log_(log), storage_(storage), designsDir_(std::move(designsDir)), voice_(std::move(voice)) {
-    if (voice_.empty()) voice_ = "en-us";
+MixerAudio::MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice, bool openNow,
+                       std::string packDir)
+    : log_(log), designsDir_(designsDir) {
+    maker_ = std::make_unique<ClipMaker>(std::move(designsDir), storage.dataDir(), std::move(packDir), voice);
+    if (!maker_->packNote().empty()) log_.line(maker_->packNote());
     if (openNow) openDevice();
 }
 
@@ -51,13 +44,11 @@ bool MixerAudio::openDevice() {
     waiting_.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.line(std::string("no audio device, playing silently: ") + SDL_GetError());
-        pending_.clear();
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log_.line(std::string("no audio device, playing silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        pending_.clear();
         return false;
     }
     Mix_AllocateChannels(16);
@@ -67,6 +58,7 @@ bool MixerAudio::openDevice() {
 }
 
 MixerAudio::~MixerAudio() {
+    maker_.reset();
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
@@ -75,90 +67,60 @@ MixerAudio::~MixerAudio() {
     }
 }
 
-std::string MixerAudio::speechFile(const std::string& text) const {
-    return storage_.dataDir() + "/voices/" + hashText(voice_ + "|" + std::to_string(kWordsPerMinute) + "|" + text) +
-           ".wav";
-}
-
 bool MixerAudio::samples(const Clip& clip, std::vector<int16_t>& out, int& rate, std::string& error) {
-    switch (clip.kind) {
-        case Clip::Kind::None: error = "an empty clip"; return false;
-        case Clip::Kind::Effect:
-            rate = kEffectRate;
-            if (!synthesizeEffect(clip.text, rate, out)) {
-                error = "no effect named '" + clip.text + "'";
-                return false;
-            }
-            return true;
-        case Clip::Kind::File:
-        case Clip::Kind::Speech: break;
+    ClipMaker::Made made = std::move(maker_->make({clip})[0]);
+    for (const std::string& note : made.notes) log_.line(note);
+    if (!made.ok) {
+        error = made.error;
+        return false;
     }
-    if (!clip.file.empty()) {
-        // A WAV recording of ours; other formats are played by the mixer straight from the file.
-        if (!safeRelative(clip.file)) {
-            error = "recording '" + clip.file + "' is not a file under the designs folder";
-            return false;
-        }
-        std::vector<uint8_t> bytes;
-        std::string why;
-        std::string path = designsDir_ + "/" + clip.file;
-        if (storage_.exists(path) && storage_.read(path, bytes, why) && readWav(bytes, out, rate)) return true;
-        if (clip.kind == Clip::Kind::File) {
-            error = "cannot read recording " + path + (why.empty() ? "" : ": " + why);
-            return false;
-        }
-    }
-    std::string file = speechFile(clip.text);
-    std::vector<uint8_t> cached;
-    std::string why;
-    if (storage_.exists(file) && storage_.read(file, cached, why) && readWav(cached, out, rate)) return true;
-    Speech& speech = Speech::get();
-    if (!speech.say(clip.text, voice_, kWordsPerMinute, out, error)) return false;
-    rate = speech.rate();
-    std::string dirError;
-    if (!storage_.makeDir(storage_.dataDir() + "/voices", dirError) ||
-        !storage_.replace(file, wavBytes(out, rate), false, dirError))
-        log_.line("cannot keep the speech of \"" + clip.text + "\" in " + file + ": " + dirError);
+    out = std::move(made.samples);
+    rate = made.rate;
     return true;
 }
 
-Mix_Chunk* MixerAudio::chunk(const Clip& clip) {
-    std::string key = clipKey(clip);
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
-    if (failed_.count(key)) return nullptr;
-    Mix_Chunk* c = nullptr;
-    std::vector<int16_t> pcm;
-    int rate = 0;
-    std::string error;
-    bool isWav = clip.file.empty() || clip.file.size() < 4 ||
-                 SDL_strcasecmp(clip.file.c_str() + clip.file.size() - 4, ".wav") == 0;
-    if (!isWav && safeRelative(clip.file)) {
-        c = Mix_LoadWAV((designsDir_ + "/" + clip.file).c_str());
-        if (!c && clip.kind == Clip::Kind::File) error = "cannot read recording " + clip.file + ": " + Mix_GetError();
-    }
-    if (!c && error.empty() && samples(clip, pcm, rate, error)) {
-        std::vector<uint8_t> wav = wavBytes(pcm, rate);
+Mix_Chunk* MixerAudio::ready(const std::string& key) const {
+    auto it = chunks_.find(key);
+    return it == chunks_.end() ? nullptr : it->second;
+}
+
+void MixerAudio::take(ClipMaker::Made& made) {
+    for (const std::string& note : made.notes) log_.line(note);
+    if (made.keptOnly) return;
+    asked_.erase(made.key);
+    Mix_Chunk* c = ready(made.key);  // made twice (asked again while it was being made)
+    std::string error = made.error;
+    if (made.ok && !c) {
+        std::vector<uint8_t> wav = wavBytes(made.samples, made.rate);
         c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
         if (!c) error = std::string("the mixer cannot take the sound: ") + Mix_GetError();
     }
+    Clip clip;
+    auto want = std::find_if(wanted_.begin(), wanted_.end(),
+                             [&](const auto& w) { return ClipMaker::keyOf(w.second.clip) == made.key; });
     if (!c) {
-        failed_[key] = true;
-        log_.line("cannot play " + clip.describe() + ": " + error);
-        return nullptr;
+        if (!failed_.count(made.key)) {
+            failed_[made.key] = true;
+            std::string what = want != wanted_.end() ? want->second.clip.describe() : made.key.substr(0, made.key.rfind('|'));
+            log_.line("cannot play " + what + ": " + error);
+        }
+        std::erase_if(wanted_, [&](const auto& w) { return ClipMaker::keyOf(w.second.clip) == made.key; });
+        return;
     }
-    chunks_[key] = c;
-    return c;
+    chunks_[made.key] = c;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = wanted_.begin(); it != wanted_.end();) {
+        if (ClipMaker::keyOf(it->second.clip) != made.key) {
+            ++it;
+            continue;
+        }
+        if (std::chrono::duration<double>(now - it->second.asked).count() <= kLongestWait)
+            start(*it->first, c, it->second.clip);
+        it = wanted_.erase(it);
+    }
 }
 
-void MixerAudio::play(const SoundSource& source, const Clip& clip) {
-    if (!tried_ && !clip.empty()) {
-        // Said again before the device opened: only the last request stands.
-        std::erase_if(waiting_, [&](const auto& w) { return w.first == &source; });
-        waiting_.push_back({&source, clip});
-    }
-    if (!open_ || clip.empty()) return;
-    Mix_Chunk* c = chunk(clip);
-    if (!c) return;
+void MixerAudio::start(const SoundSource& source, Mix_Chunk* c, const Clip& clip) {
     // A source saying the same clip again starts it over instead of talking over itself.
     if (auto it = channels_.find(&source); it != channels_.end() && Mix_Playing(it->second) &&
                                            Mix_GetChunk(it->second) == c)
@@ -171,8 +133,39 @@ void MixerAudio::play(const SoundSource& source, const Clip& clip) {
     channels_[&source] = channel;
 }
 
+void MixerAudio::play(const SoundSource& source, const Clip& clip) {
+    if (!tried_ && !clip.empty()) {
+        // Said again before the device opened: only the last request stands.
+        std::erase_if(waiting_, [&](const auto& w) { return w.first == &source; });
+        waiting_.push_back({&source, clip});
+        maker_->ask(clip, ClipMaker::Need::Soon);
+    }
+    if (!open_ || clip.empty()) return;
+    const std::string key = ClipMaker::keyOf(clip);
+    if (failed_.count(key)) return;
+    wanted_.erase(&source);
+    if (Mix_Chunk* c = ready(key)) return start(source, c, clip);
+    if (mixerReads(clip)) {
+        // Read by the mixer from the file itself (a short decode of our own file).
+        Mix_Chunk* c = Mix_LoadWAV((designsDir_ + "/" + clip.file).c_str());
+        if (c) {
+            chunks_[key] = c;
+            return start(source, c, clip);
+        }
+        if (clip.kind == Clip::Kind::File) {
+            failed_[key] = true;
+            log_.line("cannot play " + clip.describe() + ": cannot read recording " + clip.file + ": " + Mix_GetError());
+            return;
+        }
+    }
+    wanted_[&source] = Want{clip, std::chrono::steady_clock::now()};
+    asked_[key] = true;
+    maker_->ask(clip, ClipMaker::Need::Now);
+}
+
 void MixerAudio::stop(const SoundSource& source) {
     std::erase_if(waiting_, [&](const auto& w) { return w.first == &source; });
+    wanted_.erase(&source);
     auto it = channels_.find(&source);
     if (it == channels_.end()) return;
     if (open_ && Mix_Playing(it->second)) Mix_HaltChannel(it->second);
@@ -185,17 +178,40 @@ bool MixerAudio::playing(const SoundSource& source) const {
 }
 
 void MixerAudio::prepare(const Clip& clip) {
-    if ((open_ || !tried_) && !clip.empty() && !chunks_.count(clipKey(clip))) pending_.push_back(clip);
+    if ((!open_ && tried_) || clip.empty()) return;
+    const std::string key = ClipMaker::keyOf(clip);
+    if (chunks_.count(key) || failed_.count(key) || asked_.count(key) || mixerReads(clip)) return;
+    asked_[key] = true;
+    maker_->ask(clip, ClipMaker::Need::Soon);
+}
+
+void MixerAudio::prepareAhead(const Clip& clip) {
+    if ((!open_ && tried_) || clip.kind != Clip::Kind::Speech || !clip.file.empty() || maker_->packSays(clip.text))
+        return;
+    const std::string key = ClipMaker::keyOf(clip);
+    if (chunks_.count(key) || failed_.count(key) || asked_.count(key)) return;
+    maker_->ask(clip, ClipMaker::Need::Ahead);
 }
 
 void MixerAudio::pump(double budget) {
-    auto start = std::chrono::steady_clock::now();
-    while (open_ && !pending_.empty()) {
-        Clip next = pending_.front();
-        pending_.pop_front();
-        chunk(next);
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budget) break;
+    if (!tried_) return;  // kept for when the device opens
+    for (ClipMaker::Made& m : maker_->takeMade()) made_.push_back(std::move(m));
+    if (!open_) {
+        made_.clear();
+        return;
     }
+    const auto began = std::chrono::steady_clock::now();
+    while (!made_.empty()) {
+        ClipMaker::Made m = std::move(made_.front());
+        made_.pop_front();
+        take(m);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() >= budget) break;
+    }
+}
+
+void MixerAudio::settle() {
+    maker_->waitUntilIdle();
+    pump(1e9);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
+#include "engine/design/spoken_texts.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
 #include "engine/render/picture_gate.h"
@@ -26,6 +27,26 @@ void prepareClips(Screen& screen, MixerAudio& audio) {
         if (n.sound && !n.sound->clip.empty()) audio.prepare(n.sound->clip);
     });
 }
+
+// Once every design is expanded, spare frames go through the screens one a frame and have
+// the speech the voice pack lacks made and kept before a screen needs it.
+struct SpeechAhead {
+    std::vector<std::string> screens;
+    size_t at = 0;
+    bool listed = false;
+    void next(DesignLibrary& designs, MixerAudio& audio) {
+        if (!listed) screens = designs.screenNames(), listed = true;
+        if (at >= screens.size()) return;
+        std::vector<std::string> texts;
+        if (spokenTextsOfScreen(designs, screens[at++], texts)) return;  // its build reports it
+        for (const std::string& text : texts) {
+            Clip clip;
+            clip.kind = Clip::Kind::Speech;
+            clip.text = text;
+            audio.prepareAhead(clip);
+        }
+    }
+};
 
 }  // namespace
 
@@ -186,6 +207,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         WindowInput input;
         bool firstFrame = true;
         bool designsReady = false;
+        SpeechAhead speakAhead;
         SDL_StopTextInput();
         uint64_t last = SDL_GetPerformanceCounter();
         const uint64_t opened = last;
@@ -256,6 +278,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             if (!changed && !shot && !canvas.pending()) {
                 // Spare time: one more screen design read and expanded ahead of its visit.
                 if (!designsReady) designsReady = !engine.designs().prepareNext();
+                else if (options.audio) speakAhead.next(engine.designs(), *options.audio);
                 double wait = pacer.afterSkip(began, secondsSince(opened));
                 if (wait > 0 && options.frameTime <= 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
                 continue;

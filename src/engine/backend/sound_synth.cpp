@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -157,6 +158,9 @@ Speech::Speech() {
 
 bool Speech::say(const std::string& text, const std::string& voice, int wordsPerMinute, std::vector<int16_t>& out,
                  std::string& error) {
+    // espeak-ng keeps its state in globals: one text at a time in the whole process.
+    static std::mutex one;
+    std::lock_guard<std::mutex> lock(one);
     if (!available()) {
         error = "espeak-ng is not available (no voice data)";
         return false;

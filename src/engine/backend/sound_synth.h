@@ -15,8 +15,9 @@ bool readWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, i
 // False for an unknown name.
 bool synthesizeEffect(const std::string& name, int rate, std::vector<int16_t>& out);
 
-// Speech from English text with espeak-ng, synthesized in this thread. Initialized once
-// per process; unavailable (and logged by the caller) when espeak-ng has no data.
+// Speech from English text with espeak-ng, synthesized in the calling thread (one text at a
+// time in the process). Initialized once per process; unavailable (and logged by the
+// caller) when espeak-ng has no data. The last resort when the chosen voice cannot speak.
 class Speech {
 public:
     static Speech& get();

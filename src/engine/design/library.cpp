@@ -98,15 +98,15 @@ void DesignLibrary::addScreen(const std::string& screen, json design, const std:
 
 bool DesignLibrary::hasScreen(const std::string& screen) const { return screens_.count(screen) != 0; }
 
-std::vector<std::string> DesignLibrary::screens() const {
+std::vector<std::string> DesignLibrary::screenNames() const {
     std::vector<std::string> names;
-    for (auto& [name, entry] : screens_) names.push_back(name);
+    for (const auto& [name, entry] : screens_) names.push_back(name);
     return names;
 }
 
 std::vector<std::string> DesignLibrary::templateNames() const {
     std::vector<std::string> names;
-    for (auto& [name, entry] : templates_) names.push_back(name);
+    for (const auto& [name, entry] : templates_) names.push_back(name);
     return names;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
-#include <set>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class DesignLibrary;
 
-// Every text the designs say ("say" clips), with templates, arguments and repeats worked
-// out: each screen's expanded design, and each template without arguments on its own (a
-// screen's code may copy it while it runs). A design that cannot be expanded adds a line
-// to `problems` and nothing else. The browser build makes a speech file for each.
-std::set<std::string> spokenTexts(DesignLibrary& designs, std::set<std::string>& problems);
+// The texts that a screen's clips say ("say" clips, recordings that replace speech
+// included), as the objects built from its expanded design hold them: templates,
+// arguments, repeats and lists filled in. In tree order, each once. An error names the file.
+std::optional<std::string> spokenTextsOfScreen(DesignLibrary& designs, const std::string& screen,
+                                               std::vector<std::string>& out);
+
+// Every text any screen says, and those of the templates a screen may copy at run time
+// (the ones that need no arguments), sorted, each once. A screen that does not expand
+// adds its error to `errors` and nothing else.
+std::vector<std::string> spokenTexts(DesignLibrary& designs, std::vector<std::string>& errors);
 
 }  // namespace engine

@@ -285,26 +285,46 @@
     if (url.startsWith('designs/')) return Promise.resolve(Module.FS.readFile('/' + url).buffer);
     return fetch(url).then((r) => { if (!r.ok) throw new Error(r.status); return r.arrayBuffer(); });
   }
+  const loaded = new Map();   // url -> 'loading' | 'ok' | 'missing' (for the page's tests)
   front.soundLoad = function (url) {
     if (buffers.has(url)) return buffers.get(url);
     const ac = audioContext();
-    const p = !ac ? Promise.resolve(null) : bytesOf(url).then((b) => ac.decodeAudioData(b)).catch(() => {
+    loaded.set(url, 'loading');
+    const p = !ac ? Promise.resolve(null) : bytesOf(url).then((b) => ac.decodeAudioData(b)).then((buf) => {
+      loaded.set(url, 'ok');
+      return buf;
+    }).catch(() => {
+      loaded.set(url, 'missing');
       if (!reported.has(url)) { reported.add(url); console.error('marvindo: no sound file ' + url); }
       return null;
     });
     buffers.set(url, p);
     return p;
   };
+  front.soundState = (url) => loaded.get(url) || 'not asked';
+  // The last resort for a text the voice pack lacks: the browser's own voice, where it has one.
+  function sayInstead(url, text) {
+    if (!window.speechSynthesis || !window.SpeechSynthesisUtterance) return;
+    console.error('marvindo: the voice pack has no ' + url + '; the browser says "' + text + '"');
+    const u = new SpeechSynthesisUtterance(text);
+    u.lang = 'en-US';
+    u.rate = 0.85;
+    speechSynthesis.cancel();
+    speechSynthesis.speak(u);
+  }
   front.soundStop = function (source) {
     const n = playing.get(source);
     if (n) { try { n.stop(); } catch (e) {} playing.delete(source); }
   };
-  front.soundPlay = function (source, url, fallback) {
+  front.soundPlay = function (source, url, fallback, text) {
     const ac = audioContext();
     if (!ac) return;
     front.soundStop(source);
     front.soundLoad(url).then((buf) => (buf || !fallback ? buf : front.soundLoad(fallback))).then((buf) => {
-      if (!buf) return;
+      if (!buf) {
+        if (text) sayInstead(fallback || url, text);
+        return;
+      }
       const n = ac.createBufferSource();
       n.buffer = buf;
       n.connect(ac.destination);
