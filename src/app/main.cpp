@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/installed_designs.h"
 #include "app/program.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
     }
     for (auto& a : assignments)
         if (auto e = settings.applyAssignment(a)) return fail(*e);
+    // Installed (/usr/bin/marvindo2), the designs are the installed ones unless a setting names others.
+    if (settings.get("designs_dir").empty())
+        if (std::string installed = app::installedDesignsDir(app::runningProgramPath()); !installed.empty())
+            if (auto e = settings.applyAssignment("designs_dir=" + installed)) return fail(*e);
 
     std::string error;
     auto program = app::Program::create(settings, error);
