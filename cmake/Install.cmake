@@ -30,8 +30,11 @@ if(MARVINDO_MANPAGE)
     COMMAND ${HELP2MAN} --no-info --section=1 --name "English practice games for children"
             --include ${PROJECT_SOURCE_DIR}/packaging/marvindo2.h2m
             --output ${_man} ${PROJECT_BINARY_DIR}/man/marvindo2
+    # --help and --version name the program as the source tree does (marvindo).
+    COMMAND sed -i -e "s/\\bmarvindo\\b/marvindo2/g" -e "s/\\bMARVINDO\\b/MARVINDO2/g" ${_man}
     DEPENDS marvindo ${PROJECT_SOURCE_DIR}/packaging/marvindo2.h2m
-    COMMENT "Writing the manual page marvindo2.1")
+    COMMENT "Writing the manual page marvindo2.1"
+    VERBATIM)
   add_custom_target(marvindo_manpage ALL DEPENDS ${_man})
   install(FILES ${_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
