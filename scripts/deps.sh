@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 #   scripts/deps.sh play   what building and playing needs
-#   scripts/deps.sh test   that, plus the test tools (fuzzer, Mono, Xvfb, HTTP test server)
-#                          and festival's voice (the tests speak with it too)
+#   scripts/deps.sh package  that, plus what builds and checks the Debian package
+#   scripts/deps.sh test   play and package, plus the test tools (fuzzer, Mono, Xvfb, HTTP test
+#                          server, debootstrap for the package's install test) and festival's
+#                          voice (the tests speak with it too)
 #   scripts/deps.sh voices that, plus the recognizer that tools/voice_pack/word_error_rate.py
 #                          measures the voices with
 set -euo pipefail
@@ -11,12 +13,16 @@ kind=${1:-play}
 play=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
       libsdl2-mixer-dev libcurl4-openssl-dev libespeak-ng-dev espeak-ng-data fonts-sil-andika
       fonts-noto-color-emoji fonts-dejavu-core libgtest-dev libgmock-dev flite libvorbis-dev)
-test=(python3 libbenchmark-dev libcpp-httplib-dev clang libclang-rt-14-dev mono-mcs mono-runtime xvfb
+package=(debhelper dpkg-dev fakeroot help2man lintian)
+test=(debootstrap python3 libbenchmark-dev libcpp-httplib-dev clang libclang-rt-14-dev mono-mcs mono-runtime xvfb
       festival festvox-us-slt-hts)
 voices=(pocketsphinx pocketsphinx-en-us python3-pocketsphinx sox)
 wanted=("${play[@]}")
-[ "$kind" = test ] || [ "$kind" = voices ] && wanted+=("${test[@]}")
-[ "$kind" = voices ] && wanted+=("${voices[@]}")
+case "$kind" in
+  package) wanted+=("${package[@]}") ;;
+  test) wanted+=("${package[@]}" "${test[@]}") ;;
+  voices) wanted+=("${package[@]}" "${test[@]}" "${voices[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/installed_designs.h"
 #include "app/program.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
     }
     for (auto& a : assignments)
         if (auto e = settings.applyAssignment(a)) return fail(*e);
+    // Installed (/usr/bin/marvindo2), the designs are the installed ones unless a setting names others.
+    if (settings.get("designs_dir").empty())
+        if (std::string installed = app::installedDesignsDir(app::runningProgramPath()); !installed.empty())
+            if (auto e = settings.applyAssignment("designs_dir=" + installed)) return fail(*e);
 
     std::string error;
     auto program = app::Program::create(settings, error);
@@ -168,8 +173,10 @@ int main(int argc, char** argv) {
         }
         std::string designs = app::designsDir(e.settings());
         // The window opens the audio device after its first frame.
+        std::string pack = app::installedVoicePackDir(app::runningProgramPath());
+        if (pack.empty()) pack = MARVINDO_VOICE_PACK_DIR;
         auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"),
-                                                          false, MARVINDO_VOICE_PACK_DIR);
+                                                          false, pack);
         window.audio = audio.get();
         e.setAudioBackend(std::move(audio));
         window.imageDir = designs;

@@ -31,7 +31,7 @@ TEST(SpeechAhead, AWindowMakesTheTextsThePackLacksBeforeTheirScreenOpens) {
     design.insert(say + 8, "Listen again. ");
     testing_support::writeText(dir.file("designs/jogo1.json"), design);
     const std::string log = dir.file("game.log");
-    std::string run = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " +
+    std::string run = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x800x24' " +
                       std::string(MARVINDO_BINARY) + " --data-dir " + dir.file("data") + " --set designs_dir=" +
                       dir.file("designs") + " --frames 900 --log " + log + " > " +
                       dir.file("out") + " 2>&1";
