@@ -37,7 +37,7 @@ int Progress::percent() const {
 
 std::string pointsOfBest(int64_t points, int64_t best) {
     const int percent = best > 0 ? int(std::lround(double(points) * 100.0 / double(best))) : 0;
-    return std::to_string(points) + " de " + std::to_string(best) + " (" + std::to_string(percent) + " %)";
+    return std::to_string(points) + " / " + std::to_string(best) + " (" + std::to_string(percent) + " %)";
 }
 
 std::string formatDuration(int64_t seconds) {

@@ -35,7 +35,7 @@ Progress progressOf(const record::DataModel& learner);
 // Seconds as minutes and seconds: "45 s", "12 min 05 s", "-3 s".
 std::string formatDuration(int64_t seconds);
 
-// "1234 de 3130 (39 %)"
+// "1234 / 3130 (39 %)": the points of the best possible
 std::string pointsOfBest(int64_t points, int64_t best);
 
 // The words the report and the settings screen share.

@@ -31,7 +31,7 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
         page += "<table class=\"class\"><thead><tr><th>Aluno · Learner</th>" +
                 std::string(tablets ? "<th class=\"n\">Tablets</th>" : "") + "<th class=\"n\">" + kDoneLabel +
                 "</th><th class=\"n\">" + kTimeLabel +
-                "</th><th class=\"n\">Pontos de melhor possível · Points of best possible</th><th class=\"n\">%</th></tr></thead><tbody>";
+                "</th><th class=\"n\">Pontos / melhor possível · Points / best possible</th><th class=\"n\">%</th></tr></thead><tbody>";
         for (size_t k = 0; k < folder.learners.size(); ++k) {
             const LearnerRecord& l = folder.learners[k];
             const Progress& p = progress[k];
@@ -42,7 +42,7 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
                          doneBar(p) + "<b>" + std::to_string(p.done) + "</b> de " + std::to_string(p.slots.size()));
             page += cell("n time", std::to_string(p.seconds), formatDuration(p.seconds));
             page += cell("n points", std::to_string(p.points),
-                         std::to_string(p.points) + " <span class=\"best\">de " + std::to_string(p.best) + "</span>");
+                         std::to_string(p.points) + " <span class=\"best\">/ " + std::to_string(p.best) + "</span>");
             page += cell("n percent", std::to_string(p.percent()), std::to_string(p.percent()) + " %");
             page += "</tr>";
         }
@@ -88,7 +88,7 @@ void groupTable(std::string& page, const Progress& p, size_t group) {
     page += "<table class=\"slots\"><caption>" + std::string(g.portuguese) +
             (std::string(g.portuguese) == g.english ? "" : std::string(" <span class=\"en\">· ") + g.english + "</span>") +
             "</caption><thead><tr><th>Atividade · Activity</th><th>Feita · Done</th><th class=\"n\">Tempo · Time</th>" +
-            (scored ? "<th class=\"n\">Pontos de melhor possível · Points of best possible</th>" : "") + "</tr></thead><tbody>";
+            (scored ? "<th class=\"n\">Pontos · Points</th>" : "") + "</tr></thead><tbody>";
     std::vector<const SlotResult*> rows;
     for (const SlotResult& r : p.slots)
         if (r.activity->group == group) rows.push_back(&r);
@@ -113,7 +113,7 @@ void groupTable(std::string& page, const Progress& p, size_t group) {
         page += "<td class=\"n\" data-seconds=\"" + std::to_string(r.seconds) + "\">" + formatDuration(r.seconds) + "</td>";
         if (scored)
             page += "<td class=\"n\" data-points=\"" + std::to_string(*r.points) + "\">" +
-                    (r.done() ? std::to_string(*r.points) : "–") + " <span class=\"best\">de " + std::to_string(r.best()) + "</span></td>";
+                    (r.done() ? std::to_string(*r.points) : "–") + " <span class=\"best\">/ " + std::to_string(r.best()) + "</span></td>";
         page += "</tr>";
     }
     page += "</tbody></table>";

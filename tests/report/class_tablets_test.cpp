@@ -98,7 +98,7 @@ TEST(ReportOfGroup3, AllFivePlanetsDoneWithThreeAndFourSharingOneResult) {
     for (const char* code : {"3.1", "3.2", "3.3+3.4", "3.5"})
         EXPECT_TRUE(has(group3, std::string("<tr data-slot=\"") + code + "\" class=\"done\"")) << code << group3;
     EXPECT_TRUE(has(between(group3, "data-slot=\"3.3+3.4\"", "</tr>"), "the two planets share one result"));
-    EXPECT_TRUE(has(group3, "90 <span class=\"best\">de 90</span>"));
+    EXPECT_TRUE(has(group3, "90 <span class=\"best\">/ 90</span>"));
     EXPECT_FALSE(has(group3, "ainda não jogadas")) << "nothing of group 3 is left to play";
 }
 

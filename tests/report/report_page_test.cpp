@@ -127,7 +127,7 @@ TEST_F(ReportPage, ClassTableShowsDoneOfAllTotalTimeAndPointsPerLearner) {
         ASSERT_FALSE(row.empty()) << c.file;
         EXPECT_TRUE(has(row, c.done + report_test::activityCount())) << row;
         EXPECT_TRUE(has(row, std::string(">") + c.time + "<")) << row;
-        EXPECT_TRUE(has(row, std::string("data-v=\"") + c.points + "\">" + c.points + " <span class=\"best\">de " + best + "<"))
+        EXPECT_TRUE(has(row, std::string("data-v=\"") + c.points + "\">" + c.points + " <span class=\"best\">/ " + best + "<"))
             << row;
         EXPECT_TRUE(has(row, "class=\"n percent\"")) << row;
     }
@@ -159,7 +159,7 @@ TEST_F(ReportPage, EachSlotShowsDoneSecondsAndPointsExceptPointsForAR) {
     for (const char* run : {"1.2 a · to 1.5: 4 ainda não jogadas", "J1 a · to J3: 3 ainda não jogadas", "J5 a · to J8: 4"})
         EXPECT_TRUE(has(s, run)) << run;
     EXPECT_TRUE(slotRow("userMV02_ana.dat", "1.2").empty()) << "folded into its run";
-    EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "1.1"), "40 <span class=\"best\">de 130</span>"));
+    EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "1.1"), "40 <span class=\"best\">/ 130</span>"));
     EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "3.3+3.4"), "the two planets share one result"));
     EXPECT_TRUE(has(s, "Planetas visitados · Planets visited: <b class=\"visits\">7</b>")) << "no leading zero: " << s;
     EXPECT_TRUE(has(section("userMV02_carla.dat"), "<b class=\"visits\">20</b>"));
