@@ -33,6 +33,9 @@ done
 echo "Installing the missing packages (a few minutes): ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+# apt and debconf write to both streams ("debconf: delaying package configuration" on
+# stderr): all of it goes where this script's output goes (the build log, for ./marvindo),
+# and DEBIAN_FRONTEND reaches apt through sudo, which would drop it from the environment.
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq 2>&1
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" 2>&1

@@ -24,8 +24,8 @@ const MenuGroup& groupOf(Menu menu) { return menuGroups()[size_t(menu)]; }
 
 const std::vector<ActivityRow>& activityTable() {
     static const std::vector<ActivityRow> rows = {
-#define ACTIVITY(screen, component, menu, entry, slot, position, picture, label, family, registerFunction) \
-    {screen, component, Menu::menu, entry, slot, position, picture, label},
+#define ACTIVITY(screen, component, menu, entry, slot, position, best, picture, label, family, registerFunction) \
+    {screen, component, Menu::menu, entry, slot, position, best, picture, label},
 #include "activity/activity_table.def"
 #undef ACTIVITY
     };

@@ -36,6 +36,7 @@ struct ActivityRow {
     int entry;  // its number on its menu, from 1
     char slot;
     int position;  // kAppended: after the first 45 screens, in table order
+    int best;      // the best possible points (0: the activity scores none)
     std::string picture;
     std::string label;
 

@@ -6,7 +6,7 @@
 
 // Each row names its activity's register function, defined in the activity's own source
 // file; declaring them from the rows means a new activity needs no header of its own.
-#define ACTIVITY(screen, component, menu, entry, slot, position, picture, label, family, registerFunction) \
+#define ACTIVITY(screen, component, menu, entry, slot, position, best, picture, label, family, registerFunction) \
     namespace family {                                                                                      \
     void registerFunction(engine::ComponentRegistry&, record::DataModel&, const activity::ActivityInfo&);   \
     }
@@ -19,7 +19,7 @@ const std::vector<ActivityEntry>& activityList() {
     static const std::vector<ActivityEntry> list = [] {
         // Read from the same rows as activity::activityTable(), so in the same order.
         const RegisterActivity registers[] = {
-#define ACTIVITY(screen, component, menu, entry, slot, position, picture, label, family, registerFunction) \
+#define ACTIVITY(screen, component, menu, entry, slot, position, best, picture, label, family, registerFunction) \
     &family::registerFunction,
 #include "activity/activity_table.def"
 #undef ACTIVITY

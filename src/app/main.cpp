@@ -43,7 +43,8 @@ const char* kUsage =
     "  --size WxH              window size in pixels (default 1280x800)\n"
     "  --frames N              window: close after N frames (with --frame-time, a fixed clock)\n"
     "  --window-shot FILE      window: write the last frame it showed to a PNG\n"
-    "  --log FILE              window: write the log to FILE instead of the terminal\n"
+    "  --log FILE              window: write the log to FILE (default DATA/marvindo.log;\n"
+    "                          '-' writes it to the terminal)\n"
     "  --set NAME=VALUE        change one setting (data_dir, account_host, branch_host, ...)\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
@@ -52,6 +53,9 @@ const char* kUsage =
     "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
     "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, help.\n"
     "'#' starts a comment.\n";
+
+// The window's log, in the data folder; not a learner file's name.
+const char* const kWindowLogName = "marvindo.log";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "marvindo: %s\n", message.c_str());
@@ -164,12 +168,21 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         engine::Engine& e = program->engine();
-        // The game logs every frame; a player can keep those lines out of the terminal.
+        // The game logs every frame: those lines go to a file (a fresh one each start) unless
+        // "--log -" asks for the terminal, which then shows only what the player needs.
+        if (std::string problem = engine::displayProblem(); !problem.empty())
+            return fail(problem + "; use --headless to run without one");
+        if (logFile.empty()) logFile = e.storage().dataDir() + "/" + kWindowLogName;
+        auto lastLine = std::make_shared<std::string>();
         std::shared_ptr<std::ofstream> logOut;
-        if (!logFile.empty()) {
-            logOut = std::make_shared<std::ofstream>(logFile, std::ios::app);
-            if (!*logOut) return fail("cannot write the log file " + logFile);
-            e.log().setSink([logOut](const std::string& text) { *logOut << text << '\n' << std::flush; });
+        if (logFile != "-") {
+            logOut = std::make_shared<std::ofstream>(logFile, std::ios::trunc);
+            if (!*logOut) return fail("cannot write the log file " + logFile + " (--log - writes the log here)");
+            std::fprintf(stderr, "marvindo: the log goes to %s (--log - shows it here)\n", logFile.c_str());
+            e.log().setSink([logOut, lastLine](const std::string& text) {
+                *logOut << text << '\n' << std::flush;
+                *lastLine = text;
+            });
         }
         std::string designs = app::designsDir(e.settings());
         // The window opens the audio device after its first frame.
@@ -183,7 +196,11 @@ int main(int argc, char** argv) {
         window.started = started;
         if (fixedClock) window.frameTime = frameTime;
         int rc = engine::runWindow(e, window);
-        if (rc != 0) return fail("cannot play in a window (see the line above); use --headless to run without one");
+        if (rc != 0) {
+            // The reason is the log's last line, in the file when the log goes there.
+            if (logOut) return fail(*lastLine + "; use --headless to run without one");
+            return fail("cannot play in a window (see the line above); use --headless to run without one");
+        }
         return 0;
     }
     engine::Runner runner(program->engine(), std::cout, frameTime);

@@ -1,5 +1,7 @@
 #include "report/activities.h"
 
+#include <algorithm>
+
 #include "activity/activity_table.h"
 
 namespace report {
@@ -39,7 +41,7 @@ std::vector<Activity> slotsOfTheTable() {
         while (k < list.size() && !(list[k].family == row.family() && list[k].slot == row.slot)) ++k;
         if (k == list.size()) {
             list.push_back({row.family(), row.slot, size_t(row.menu), code, checkpoint ? "" : row.label,
-                            checkpoint ? row.label : "", row.screen});
+                            checkpoint ? row.label : "", row.screen, row.best});
             planets.push_back({row.entry});
         } else {
             // Another activity of the same slot: one row names both.
@@ -48,6 +50,7 @@ std::vector<Activity> slotsOfTheTable() {
             if (!checkpoint) shared.menuName += " + " + row.label;
             if (checkpoint) shared.title += " + " + row.label;
             shared.screens += ", " + row.screen;
+            shared.best = std::max(shared.best, row.best);
             planets[k].push_back(row.entry);
         }
     }

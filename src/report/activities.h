@@ -24,6 +24,8 @@ struct Activity {
     std::string menuName;  // what the menu shows under its group: "Planeta 2", "Describe", "Drag it!"
     std::string title;     // checkpoints: what the activity's screen says; others ""
     std::string screens;   // the activity screens that write this slot
+    int best = 0;          // the best possible points (0: AR, which scores none)
+    bool shared() const { return screens.find(',') != std::string::npos; }
 };
 
 // The slots the children can earn, in menu order: one per result slot of the activity

@@ -1,5 +1,7 @@
 #include "report/progress.h"
 
+#include <cmath>
+
 namespace report {
 
 const char* const kDoneLabel = "Feitas · Done";
@@ -19,10 +21,23 @@ Progress progressOf(const record::DataModel& learner) {
             ++p.done;
             p.seconds += r.seconds;
         }
-        if (r.points) p.points += *r.points;
+        if (r.points) {
+            p.points += *r.points;
+            p.best += a.best;
+        }
         p.slots.push_back(r);
     }
     return p;
+}
+
+int Progress::percent() const {
+    if (best <= 0) return 0;
+    return int(std::lround(double(points) * 100.0 / double(best)));
+}
+
+std::string pointsOfBest(int64_t points, int64_t best) {
+    const int percent = best > 0 ? int(std::lround(double(points) * 100.0 / double(best))) : 0;
+    return std::to_string(points) + " / " + std::to_string(best) + " (" + std::to_string(percent) + " %)";
 }
 
 std::string formatDuration(int64_t seconds) {

@@ -15,6 +15,7 @@ struct SlotResult {
     int32_t seconds;
     std::optional<int32_t> points;  // none for AR, which scores no points
     bool done() const { return seconds > 0; }
+    int best() const { return activity->best; }
 };
 
 // A learner's results over the 30 activities, with the totals a teacher reads first.
@@ -23,12 +24,19 @@ struct Progress {
     int done = 0;                   // activities with seconds above 0
     int64_t seconds = 0;            // seconds over all activities (a negative slot counts 0)
     int64_t points = 0;             // points over checkpoints and games
+    int64_t best = 0;               // the best possible points over the same activities
+    // The points as a whole-number percentage of the best possible (rounded; below 0 when
+    // wrong answers outweigh the right ones).
+    int percent() const;
 };
 
 Progress progressOf(const record::DataModel& learner);
 
 // Seconds as minutes and seconds: "45 s", "12 min 05 s", "-3 s".
 std::string formatDuration(int64_t seconds);
+
+// "1234 / 3130 (39 %)": the points of the best possible
+std::string pointsOfBest(int64_t points, int64_t best);
 
 // The words the report and the settings screen share.
 extern const char* const kDoneLabel;       // "Feitas · Done"

@@ -19,7 +19,9 @@ const char* const kReportUsage =
     "Writes the teachers' progress report of the learner files of a data folder.\n"
     "The learner files are only read.\n"
     "\n"
-    "  --data-dir DIR     the data folder (default: the game's own)\n"
+    "  --data-dir DIR     the data folder (default: the game's own); give it once per\n"
+    "                     tablet (or folder of files exported from the browser) to\n"
+    "                     report the class across them: one row per learner\n"
     "  --out FILE         the HTML page to write (default marvindo-report.html)\n"
     "  --csv FILE         also write the numbers for a spreadsheet\n"
     "  --settings FILE    read settings (NAME=VALUE lines)\n"
@@ -70,7 +72,7 @@ bool writeFile(const std::string& path, const std::string& text, std::ostream& e
 int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     engine::Settings settings;
     std::string htmlPath = "marvindo-report.html", csvPath, settingsFile;
-    std::vector<std::string> assignments;
+    std::vector<std::string> assignments, dataDirs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -86,7 +88,7 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
             return 2;
         }
         const std::string& v = args[++i];
-        if (a == "--data-dir") assignments.push_back("data_dir=" + v);
+        if (a == "--data-dir") dataDirs.push_back(v);
         else if (a == "--out") htmlPath = v;
         else if (a == "--csv") csvPath = v;
         else if (a == "--settings") settingsFile = v;
@@ -111,9 +113,12 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
             return 2;
         }
 
-    const ClassFolder folder = readLearnerFolder(settings.get("data_dir"), "userMV02_", settings.get("partner_email_suffix"));
+    if (dataDirs.empty()) dataDirs.push_back(settings.get("data_dir"));
+    const ClassFolder folder = readLearnerFolders(dataDirs, "userMV02_", settings.get("partner_email_suffix"));
     if (!folder.problem.empty()) err << "marvindo report: the folder " << folder.dataDir << " could not be read: " << folder.problem << "\n";
-    for (const UnreadableFile& f : folder.unreadable) err << "marvindo report: unreadable " << f.fileName << ": " << f.reason << "\n";
+    for (const UnreadableFile& f : folder.unreadable)
+        err << "marvindo report: unreadable " << folder.dataDirs[f.tablet] << "/" << f.fileName << ": " << f.reason
+            << (f.detail.empty() ? "" : " (" + f.detail + ")") << "\n";
     if (!writeFile(htmlPath, renderHtml(folder, now()), err)) return 1;
     if (!csvPath.empty() && !writeFile(csvPath, renderCsv(folder), err)) return 1;
     out << "report: " << folder.learners.size() << " learners, " << folder.unreadable.size() << " unreadable -> " << htmlPath

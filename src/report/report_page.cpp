@@ -9,11 +9,14 @@ namespace report {
 
 namespace {
 
-// The visit count as the checkpoint introduction shows it: at least two digits.
-std::string visitCount(int32_t count) {
-    std::string text = std::to_string(count);
-    return text.size() == 1 ? "0" + text : text;
+// The tablets a learner was found on: "1, 3" (the folders are numbered in the header).
+std::string tabletList(const std::vector<size_t>& tablets) {
+    std::string text;
+    for (size_t t : tablets) text += (text.empty() ? "" : ", ") + std::to_string(t + 1);
+    return text;
 }
+
+const char* const kSharedResult = "os dois planetas têm um só resultado · the two planets share one result";
 
 std::string cell(const std::string& cls, const std::string& sortValue, const std::string& html) {
     return "<td" + (cls.empty() ? "" : " class=\"" + cls + "\"") + " data-v=\"" + htmlEscape(sortValue) + "\">" + html + "</td>";
@@ -24,17 +27,23 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
     if (folder.learners.empty()) {
         page += "<p class=\"empty\">Nenhum aluno encontrado nesta pasta. <span class=\"en\">· No learners found in this folder.</span></p>";
     } else {
-        page += "<table class=\"class\"><thead><tr><th>Aluno · Learner</th><th class=\"n\">" + std::string(kDoneLabel) +
-                "</th><th class=\"n\">" + kTimeLabel + "</th><th class=\"n\">Pontos · Points</th></tr></thead><tbody>";
+        const bool tablets = folder.dataDirs.size() > 1;
+        page += "<table class=\"class\"><thead><tr><th>Aluno · Learner</th>" +
+                std::string(tablets ? "<th class=\"n\">Tablets</th>" : "") + "<th class=\"n\">" + kDoneLabel +
+                "</th><th class=\"n\">" + kTimeLabel +
+                "</th><th class=\"n\">Pontos / melhor possível · Points / best possible</th><th class=\"n\">%</th></tr></thead><tbody>";
         for (size_t k = 0; k < folder.learners.size(); ++k) {
             const LearnerRecord& l = folder.learners[k];
             const Progress& p = progress[k];
             page += "<tr data-learner=\"" + htmlEscape(l.fileName) + "\">";
             page += cell("name", l.shownName, "<a href=\"#aluno-" + std::to_string(k + 1) + "\">" + htmlEscape(l.shownName) + "</a>");
+            if (tablets) page += cell("n tablets", tabletList(l.tablets), tabletList(l.tablets));
             page += cell("n done", std::to_string(p.done),
                          doneBar(p) + "<b>" + std::to_string(p.done) + "</b> de " + std::to_string(p.slots.size()));
             page += cell("n time", std::to_string(p.seconds), formatDuration(p.seconds));
-            page += cell("n points", std::to_string(p.points), std::to_string(p.points));
+            page += cell("n points", std::to_string(p.points),
+                         std::to_string(p.points) + " <span class=\"best\">/ " + std::to_string(p.best) + "</span>");
+            page += cell("n percent", std::to_string(p.percent()), std::to_string(p.percent()) + " %");
             page += "</tr>";
         }
         page += "</tbody></table><p class=\"hint no-print\">Clique num título para ordenar. <span class=\"en\">· Click a heading to sort.</span></p>";
@@ -50,11 +59,25 @@ void unreadableList(std::string& page, const ClassFolder& folder) {
     if (!folder.unreadable.empty()) {
         page += "<ul>";
         for (const UnreadableFile& f : folder.unreadable)
-            page += "<li data-file=\"" + htmlEscape(f.fileName) + "\"><code>" + htmlEscape(f.fileName) + "</code> — " +
-                    htmlEscape(f.reason) + "</li>";
+            page += "<li data-file=\"" + htmlEscape(f.fileName) + "\"><code>" + htmlEscape(f.fileName) + "</code>" +
+                    (folder.dataDirs.size() > 1 ? " (tablet " + std::to_string(f.tablet + 1) + ")" : "") + " — " +
+                    htmlEscape(f.reason) +
+                    (f.detail.empty() ? "" : " <small class=\"detail\">" + htmlEscape(f.detail) + "</small>") + "</li>";
         page += "</ul>";
     }
     page += "</section>";
+}
+
+void justPlayList(std::string& page, const ClassFolder& folder) {
+    if (folder.justPlay.empty()) return;
+    page += "<section class=\"just-play\"><h2>Jogar sem nome <span class=\"en\">· Just play</span></h2>"
+            "<p>O que foi jogado sem escolher um aluno (não aparece na escolha de jogadores). "
+            "<span class=\"en\">· What was played without choosing a learner (the chooser does not list it).</span></p><ul>";
+    for (const LearnerRecord& r : folder.justPlay)
+        page += "<li data-file=\"" + htmlEscape(r.fileName) + "\"><code>" + htmlEscape(r.fileName) + "</code>" +
+                (folder.dataDirs.size() > 1 ? " (tablet " + tabletList(r.tablets) + ")" : "") + " — " +
+                htmlEscape(summaryLine(progressOf(r.learner))) + "</li>";
+    page += "</ul></section>";
 }
 
 void groupTable(std::string& page, const Progress& p, size_t group) {
@@ -66,24 +89,44 @@ void groupTable(std::string& page, const Progress& p, size_t group) {
             (std::string(g.portuguese) == g.english ? "" : std::string(" <span class=\"en\">· ") + g.english + "</span>") +
             "</caption><thead><tr><th>Atividade · Activity</th><th>Feita · Done</th><th class=\"n\">Tempo · Time</th>" +
             (scored ? "<th class=\"n\">Pontos · Points</th>" : "") + "</tr></thead><tbody>";
-    for (const SlotResult& r : p.slots) {
-        if (r.activity->group != group) continue;
+    std::vector<const SlotResult*> rows;
+    for (const SlotResult& r : p.slots)
+        if (r.activity->group == group) rows.push_back(&r);
+    for (size_t k = 0; k < rows.size();) {
+        // A run of two or more activities not yet played is one line.
+        size_t end = k;
+        while (end < rows.size() && !rows[end]->done()) ++end;
+        if (end - k >= 2) {
+            page += std::string("<tr class=\"unplayed\" data-slots=\"") + rows[k]->activity->code + "-" +
+                    rows[end - 1]->activity->code + "\"><td class=\"act\" colspan=\"" + (scored ? "4" : "3") + "\">" +
+                    rows[k]->activity->code + " a · to " + rows[end - 1]->activity->code + ": " + std::to_string(end - k) +
+                    " ainda não jogadas · not played yet</td></tr>";
+            k = end;
+            continue;
+        }
+        const SlotResult& r = *rows[k++];
         const Activity& a = *r.activity;
         page += std::string("<tr data-slot=\"") + a.code + "\"" + (r.done() ? " class=\"done\"" : "") + "><td class=\"act\">" + a.code + " " +
-                htmlEscape(a.menuName) + (!a.title.empty() ? " <span class=\"title\">" + htmlEscape(a.title) + "</span>" : "") + "</td>";
+                htmlEscape(a.menuName) + (!a.title.empty() ? " <span class=\"title\">" + htmlEscape(a.title) + "</span>" : "") +
+                (a.shared() ? std::string(" <span class=\"shared\">(") + kSharedResult + ")</span>" : "") + "</td>";
         page += std::string("<td class=\"mark\">") + (r.done() ? "✔ sim · yes" : "não · no") + "</td>";
         page += "<td class=\"n\" data-seconds=\"" + std::to_string(r.seconds) + "\">" + formatDuration(r.seconds) + "</td>";
-        if (scored) page += "<td class=\"n\" data-points=\"" + std::to_string(*r.points) + "\">" + std::to_string(*r.points) + "</td>";
+        if (scored)
+            page += "<td class=\"n\" data-points=\"" + std::to_string(*r.points) + "\">" +
+                    (r.done() ? std::to_string(*r.points) : "–") + " <span class=\"best\">/ " + std::to_string(r.best()) + "</span></td>";
         page += "</tr>";
     }
     page += "</tbody></table>";
 }
 
-void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p, size_t number) {
+void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p, size_t number, size_t tablets) {
     page += "<section class=\"learner\" id=\"aluno-" + std::to_string(number) + "\" data-learner=\"" + htmlEscape(l.fileName) + "\">";
     page += "<h2>" + htmlEscape(l.shownName) + "</h2>";
-    page += "<p class=\"summary\">" + htmlEscape(summaryLine(p)) + " · Pontos · Points: <b>" + std::to_string(p.points) +
-            "</b> · Planetas visitados · Planets visited: <b class=\"visits\">" + visitCount(l.learner.planetas_visitados) + "</b></p>";
+    page += "<p class=\"summary\">" + htmlEscape(summaryLine(p)) + " · Pontos · Points: <b class=\"points\">" +
+            htmlEscape(pointsOfBest(p.points, p.best)) + "</b> · Planetas visitados · Planets visited: <b class=\"visits\">" +
+            std::to_string(l.learner.planetas_visitados) + "</b></p>";
+    if (tablets > 1)
+        page += "<p class=\"tablets\">Encontrado nos tablets · Found on tablets: " + tabletList(l.tablets) + "</p>";
     page += "<div class=\"charts\"><figure><figcaption>Pontos por atividade · Points per activity</figcaption>" + pointsChart(p) +
             "</figure><figure><figcaption>Tempo por atividade · Time per activity (min:s)</figcaption>" + timeChart(p) + "</figure></div>";
     page += "<div class=\"groups\">";
@@ -105,13 +148,21 @@ std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
             "<title>Marvindo 2 — Relatório de progresso · Progress report</title><style>";
     page += kReportStyle;
     page += "</style></head><body><header><h1>Marvindo 2 — Relatório de progresso <span class=\"en\">· Progress report</span></h1>";
-    page += "<p class=\"meta\">Pasta · Folder: " + htmlEscape(folder.dataDir) + " · Alunos · Learners: " +
+    std::string folders;
+    if (folder.dataDirs.size() > 1)
+        for (size_t t = 0; t < folder.dataDirs.size(); ++t)
+            folders += (t ? " · " : "") + std::string("Tablet ") + std::to_string(t + 1) + ": " + htmlEscape(folder.dataDirs[t]);
+    else
+        folders = "Pasta · Folder: " + htmlEscape(folder.dataDir);
+    page += "<p class=\"meta\">" + folders + " · Alunos · Learners: " +
             std::to_string(folder.learners.size()) +
             (folder.unreadable.empty() ? "" : " · Ilegíveis · Unreadable: " + std::to_string(folder.unreadable.size())) +
             (madeOn.empty() ? "" : " · Gerado em · Made on: " + htmlEscape(madeOn)) + "</p></header>\n";
     classTable(page, folder, progress);
+    justPlayList(page, folder);
     unreadableList(page, folder);
-    for (size_t k = 0; k < folder.learners.size(); ++k) learnerSection(page, folder.learners[k], progress[k], k + 1);
+    for (size_t k = 0; k < folder.learners.size(); ++k)
+        learnerSection(page, folder.learners[k], progress[k], k + 1, folder.dataDirs.size());
     page += "<script>";
     page += kReportScript;
     page += "</script></body></html>\n";
@@ -120,14 +171,16 @@ std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
 
 std::string renderCsv(const ClassFolder& folder) {
     std::string csv = "Aluno / Learner,Arquivo / File,Grupo / Group,Código / Code,Atividade / Activity,"
-                      "Feita / Done,Segundos / Seconds,Pontos / Points,Planetas visitados / Planets visited\n";
+                      "Feita / Done,Segundos / Seconds,Pontos / Points,Planetas visitados / Planets visited,"
+                      "Melhor possível / Best possible,Tablets\n";
     for (const LearnerRecord& l : folder.learners) {
         const Progress p = progressOf(l.learner);
         for (const SlotResult& r : p.slots) {
             const ActivityGroup& g = activityGroups()[r.activity->group];
             csv += csvField(l.shownName) + "," + csvField(l.fileName) + "," + csvField(g.english) + "," + r.activity->code + "," +
                    csvField(fullName(*r.activity)) + "," + (r.done() ? "1" : "0") + "," + std::to_string(r.seconds) + "," +
-                   (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.learner.planetas_visitados) + "\n";
+                   (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.learner.planetas_visitados) + "," +
+                   (r.points ? std::to_string(r.best()) : "") + "," + csvField(tabletList(l.tablets)) + "\n";
         }
     }
     return csv;

@@ -38,6 +38,11 @@ table.class td.name a { color: var(--ink); font-weight: bold; text-decoration: n
 .groups td.act { width: 100%; }
 .groups tr.done td { background: var(--done); }
 .mark { white-space: nowrap; }
+.best { color: var(--soft); font-size: 0.85em; }
+.detail { color: var(--soft); font-size: 11px; }
+.groups td .shared { font-size: 11px; color: var(--soft); font-style: italic; }
+.groups tr.unplayed td { color: var(--soft); font-style: italic; }
+.learner .tablets { margin: -6px 0 12px; font-size: 13px; color: var(--soft); }
 @media print {
   @page { size: A4; margin: 12mm; }
   body { background: #fff; padding: 0; font-size: 10pt; }

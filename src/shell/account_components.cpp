@@ -13,7 +13,9 @@ void registerAccountComponents(engine::ComponentRegistry& registry, record::Data
         .object("Modelo_user", &selectusers::Modelo_user)
         .op("chamaUser", &selectusers::chamaUser)
         .op("GotoLogin", &selectusers::GotoLogin)
-        .op("GotoMenu", &selectusers::GotoMenu);
+        .op("GotoMenu", &selectusers::GotoMenu)
+        .op("ProximaPagina", &selectusers::ProximaPagina)
+        .op("PaginaAnterior", &selectusers::PaginaAnterior);
 
     registry.define<login>("login", [&learner] { return std::make_unique<login>(learner); })
         .ref("Functions", "FunctionsClass", &login::Functions)

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <numeric>
 
 #include "activity/loading.h"
 #include "engine/engine.h"
+#include "engine/storage.h"
 #include "engine/text.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"
@@ -24,19 +26,10 @@ std::string selectusers::buttonLabel(const std::string& entry, const std::string
     return entry;
 }
 
-const selectusers::Look& selectusers::lookOf(const std::string& entry) {
-    // A few animals and colours a child can tell apart at a glance; the emoji font draws
-    // each of these pictures.
-    static const Look looks[] = {
-        {"🐶", {255, 183, 3, 255}},   {"🐱", {142, 202, 230, 255}}, {"🐸", {144, 190, 109, 255}},
-        {"🦊", {244, 162, 97, 255}},  {"🐼", {229, 152, 155, 255}}, {"🐯", {255, 214, 102, 255}},
-        {"🐰", {189, 178, 255, 255}}, {"🐵", {202, 210, 197, 255}}, {"🐨", {160, 196, 255, 255}},
-        {"🦁", {255, 173, 173, 255}},
-    };
-    // FNV-1a over the bytes: the same name gets the same look on every start.
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : entry) hash = (hash ^ c) * 16777619u;
-    return looks[hash % (sizeof looks / sizeof looks[0])];
+std::string selectusers::initialOf(const std::string& label) {
+    std::string first = engine::utf8Prefix(label, 1);
+    if (first.size() == 1) first[0] = char(std::toupper(static_cast<unsigned char>(first[0])));
+    return first;
 }
 
 std::string selectusers::sortKey(const std::string& label) {
@@ -71,6 +64,7 @@ void selectusers::opened() {
     reportUnwritableDataFolder();
     if (engine::Node* empty = find("vazio")) empty->setActive(array_tamanho == 0);
 
+    giveMarks();
     log("<tessel> Entrando no for...");
     engine::Node* btns = find("btns");
     if (!btns) {
@@ -98,9 +92,12 @@ void selectusers::opened() {
         else log("<tessel>the learner button template has no label (child 0)");
         button->scale = {1, 1};
         button->bind(engine::Event::Tap, this, "chamaUser", i);
-        const Look& look = lookOf(*entry);
-        button->color = look.color;
-        if (engine::Node* animal = button->find("icone"); animal && animal->image) animal->image->picture = look.animal;
+        if (engine::Node* letter = button->find("letra")) letter->setText(initialOf(label));
+        if (const LearnerMarks::Mark* mark = marks_.find(*entry)) {
+            button->color = LearnerMarks::colour(mark->colour);
+            if (engine::Node* animal = button->find("icone"); animal && animal->image)
+                animal->image->picture = LearnerMarks::animal(mark->animal);
+        }
     }
     showInNameOrder(*btns);
     showScrollHint();
@@ -117,6 +114,55 @@ void selectusers::showInNameOrder(engine::Node& btns) {
     for (size_t k = 0; k < buttons.size(); ++k) buttons[k]->setSiblingIndex(int(k));
 }
 
+void selectusers::giveMarks() {
+    std::vector<std::string> listed;
+    for (int i = 0; i < array_tamanho && i < int(learner_.users.size()); ++i)
+        if (learner_.users[size_t(i)]) listed.push_back(*learner_.users[size_t(i)]);
+    engine::Storage& storage = engine().storage();
+    const auto say = [this](const std::string& line) { log(line); };
+    marks_.load(storage, storage.dataDir(), say);
+    if (marks_.assign(listed)) marks_.save(storage, storage.dataDir(), say);
+}
+
+float selectusers::pageStep() const {
+    engine::Node* btns = find("btns");
+    if (!btns || !btns->layout) return UserList->size().y;
+    const engine::Layout& grid = *btns->layout;
+    const float row = grid.cell.y + grid.spacing.y;
+    const int rows = std::max(1, int((UserList->size().y - grid.padding * 2 + grid.spacing.y) / row));
+    return rows * row;
+}
+
+float selectusers::lastPageOffset() const {
+    engine::Node* btns = find("btns");
+    if (!btns || !btns->layout || btns->childCount() == 0) return 0;
+    const engine::Layout& grid = *btns->layout;
+    const int columns = std::max(1, grid.columns);
+    const int rows = (btns->childCount() + columns - 1) / columns;
+    const float needed = grid.padding * 2 + rows * grid.cell.y + (rows - 1) * grid.spacing.y;
+    if (needed <= UserList->size().y) return 0;
+    const float step = pageStep();
+    // The last page starts at a whole number of pages, so every page shows whole rows.
+    return step * float(int((needed - grid.padding - 1) / step));
+}
+
+void selectusers::scrollTo(float offset) {
+    if (!UserList->scroll) return;
+    offset = std::clamp(offset, 0.0f, lastPageOffset());
+    UserList->scroll->offset = offset;
+    if (engine::Node* content = UserList->child(0)) content->position = {0, -offset};
+}
+
+void selectusers::ProximaPagina() {
+    if (!UserList->scroll) return;
+    scrollTo(pageStep() * (std::floor(UserList->scroll->offset / pageStep() + 0.01f) + 1));
+}
+
+void selectusers::PaginaAnterior() {
+    if (!UserList->scroll) return;
+    scrollTo(pageStep() * (std::ceil(UserList->scroll->offset / pageStep() - 0.01f) - 1));
+}
+
 void selectusers::showScrollHint() {
     engine::Node* hint = find("rolar");
     if (!hint) return;
@@ -130,6 +176,7 @@ void selectusers::showScrollHint() {
         overflows = needed > UserList->size().y;
     }
     hint->setActive(overflows);
+    if (engine::Node* up = find("subir")) up->setActive(overflows);
 }
 
 void selectusers::reportUnwritableDataFolder() {

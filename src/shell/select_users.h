@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/geometry.h"
+#include "shell/learner_marks.h"
 
 namespace record {
 class FunctionsClass;
@@ -22,6 +23,9 @@ public:
     void chamaUser(int i);
     void GotoLogin();
     void GotoMenu();
+    // The arrows beside the list: a page of whole rows down or up.
+    void ProximaPagina();
+    void PaginaAnterior();
 
     // The label of a learner button: long entries are cut to 25 characters and "...",
     // short ones lose the partner e-mail suffix when they contain it.
@@ -29,13 +33,8 @@ public:
     // Height of the list's content area for `count` learners.
     static float contentHeight(int count);
 
-    // An animal and a colour per learner, derived from the entry (nothing is stored), so
-    // that a child finds their own button at a glance.
-    struct Look {
-        const char* animal;
-        engine::Color color;
-    };
-    static const Look& lookOf(const std::string& entry);
+    // The large first letter shown beside the learner's mark.
+    static std::string initialOf(const std::string& label);
     // The key the buttons are shown in: the label without regard to letter case.
     static std::string sortKey(const std::string& label);
 
@@ -55,8 +54,14 @@ private:
     void showScrollHint();
     // Tells on the popup when the data folder cannot be written at all.
     void reportUnwritableDataFolder();
+    // Reads the learners' marks, gives new learners theirs and writes them back.
+    void giveMarks();
+    float pageStep() const;
+    float lastPageOffset() const;
+    void scrollTo(float offset);
 
     record::DataModel& learner_;
+    LearnerMarks marks_;
     std::array<engine::Node*, 100> users{};
 };
 

@@ -11,6 +11,7 @@
 
 #include "checkpoints/ck2q1l1.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
@@ -56,6 +57,7 @@ TEST_F(Ck2q1l1Test, AllRightStores130OnceAndShowsTheEndView) {
     std::string out = scenario.play("set matricula \"5678\"\n" + visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosA"], 130);
+    EXPECT_EQ(state["cp_pontosA"], activity::findActivity("ck2q1l1")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoA"], 21) << "about 20.9 s from the opening to the store";
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);

@@ -6,6 +6,7 @@
 
 #include "checkpoints/ck2q1l2.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
@@ -53,6 +54,7 @@ TEST_F(Ck2q1l2Test, AllRightOnFirstTapsStores50AndEndsTwoAndAHalfSecondsAfterThe
     EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosB"], 50);
+    EXPECT_EQ(state["cp_pontosB"], activity::findActivity("ck2q1l2")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoB"], 13);
     auto sounds = linesStartingWith(out, "sound ");

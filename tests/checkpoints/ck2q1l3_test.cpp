@@ -7,6 +7,7 @@
 
 #include "checkpoints/ck2q1l3.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
@@ -65,6 +66,7 @@ TEST_F(Ck2q1l3Test, AllRightStores110InSlotC) {
     std::string out = scenario.play("set matricula \"3333\"\n" + visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosC"], 110);
+    EXPECT_EQ(state["cp_pontosC"], activity::findActivity("ck2q1l3")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoC"], 23);
     EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);

@@ -5,6 +5,7 @@
 
 #include "checkpoints/ck2q1l4.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
@@ -61,6 +62,7 @@ TEST_F(Ck2q1l4Test, AllRightStores60AndEndsAtOnceAfterTheLastBadgeReset) {
     EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosD"], 60);
+    EXPECT_EQ(state["cp_pontosD"], activity::findActivity("ck2q1l4")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoD"], 7);
     EXPECT_EQ(linesStartingWith(out, "sound "),

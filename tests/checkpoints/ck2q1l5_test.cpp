@@ -6,6 +6,7 @@
 
 #include "checkpoints/ck2q1l5.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
@@ -53,6 +54,7 @@ TEST_F(Ck2q1l5Test, AllRightStores60InSlotEWithThePhaseRecordings) {
     std::string out = scenario.play("set matricula \"3131\"\n" + visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosE"], 60);
+    EXPECT_EQ(state["cp_pontosE"], activity::findActivity("ck2q1l5")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoE"], 10) << "six change-overs of 1.6 s";
     EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);

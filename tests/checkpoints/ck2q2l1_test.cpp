@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastSound;
@@ -32,6 +33,7 @@ TEST(Ck2q2l1, AllEightWordsStore80Once) {
     std::string out = s.play("set matricula \"1111\"\n" + visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosF"], 80);
+    EXPECT_EQ(state["cp_pontosF"], activity::findActivity("ck2q2l1")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");

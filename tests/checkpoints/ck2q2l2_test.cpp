@@ -6,6 +6,7 @@
 
 #include "checkpoints/ck2q2l2.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
@@ -82,6 +83,7 @@ TEST(Ck2q2l2, FifteenRightTapsStore150OnceAndEveryGroupIsPlayed) {
     std::string out = playThrough(s);
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosG"], 150);
+    EXPECT_EQ(state["cp_pontosG"], activity::findActivity("ck2q2l2")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_GT(state["cp_tempoG"].get<int>(), 0);
     auto logs = linesStartingWith(out, "log: ");

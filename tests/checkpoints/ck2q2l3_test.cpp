@@ -5,6 +5,7 @@
 
 #include "checkpoints/ck2q2l3.h"
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastSound;
@@ -50,6 +51,7 @@ TEST_F(Ck2q2l3Test, AllLettersStore480Once) {
     std::string out = s.play(script + "wait 1.6\nstate\nsounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosH"], 480);
+    EXPECT_EQ(state["cp_pontosH"], activity::findActivity("ck2q2l3")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");

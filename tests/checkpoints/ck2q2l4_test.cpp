@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "activity/activity_table.h"
 #include "support/scenario.h"
 
 using testing_support::lastSound;
@@ -53,6 +54,7 @@ TEST(Ck2q2l4, AllRightStores100AndWrongTapsCostTenEach) {
     std::string out = visit(s);
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosI"], 100);
+    EXPECT_EQ(state["cp_pontosI"], activity::findActivity("ck2q2l4")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(linesStartingWith(out, "log: GAME OVER WIN!").size(), 1u);
     auto sounds = linesStartingWith(out, "sound ");

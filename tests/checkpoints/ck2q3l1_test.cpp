@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q3l1.h"
 #include "engine/engine.h"
 #include "group3_support.h"
@@ -43,6 +44,7 @@ TEST_F(Ck2q3l1Test, AllRightStores50InSlotKOnceAndShowsTheEndView) {
     std::string out = scenario.play("set matricula \"5678\"\n" + visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosK"], 50);
+    EXPECT_EQ(state["cp_pontosK"], activity::findActivity("ck2q3l1")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoK"], 6);
     EXPECT_EQ(countLines(out, "log: CERTO!"), 5);

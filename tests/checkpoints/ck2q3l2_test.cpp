@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q3l2.h"
 #include "engine/engine.h"
 #include "group3_support.h"
@@ -65,6 +66,7 @@ TEST_F(Ck2q3l2Test, AllRightStores220InSlotLOnce) {
     std::string out = visit();
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosL"], 220);
+    EXPECT_EQ(state["cp_pontosL"], activity::findActivity("ck2q3l2")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(countLines(out, "log: CERTO"), 22);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q3l3.h"
 #include "engine/engine.h"
 #include "group3_support.h"
@@ -52,6 +53,7 @@ TEST_F(Ck2q3l3Test, AllRightStores90InSlotMOnce) {
     std::string out = scenario.play("set matricula \"5678\"\n" + visit());
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosM"], 90);
+    EXPECT_EQ(state["cp_pontosM"], activity::findActivity("ck2q3l3")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoM"], kVisitSeconds);
     EXPECT_EQ(countLines(out, "log: CERTO!"), 9);

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q3l4.h"
 #include "engine/engine.h"
 #include "engine/render/draw_list.h"
@@ -53,6 +54,7 @@ TEST_F(Ck2q3l4Test, AllRightWithNoBlockOpenStores90InSlotMOnce) {
     std::string out = scenario.play("set matricula \"5678\"\n" + visit());
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosM"], 90);
+    EXPECT_EQ(state["cp_pontosM"], activity::findActivity("ck2q3l4")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoM"], 15);
     EXPECT_EQ(countLines(out, "log: Certo!"), 6);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q3l5.h"
 #include "engine/engine.h"
 #include "group3_support.h"
@@ -43,6 +44,7 @@ TEST_F(Ck2q3l5Test, AllRightStores60InSlotNOnceAndHidesTheKeyboard) {
     std::string out = scenario.play("set matricula \"5678\"\n" + visit());
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosN"], 60);
+    EXPECT_EQ(state["cp_pontosN"], activity::findActivity("ck2q3l5")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoN"], 7);
     EXPECT_EQ(countLines(out, "log: CERTO!"), 6);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q4l1.h"
 #include "engine/engine.h"
 #include "group4_support.h"
@@ -127,7 +128,10 @@ TEST_F(Ck2q4l1Test, PatternsOfStepsGiveTheirPoints) {
     for (const Case& c : std::vector<Case>{{true, true, 180}, {true, false, 0}, {false, true, 0}}) {
         Scenario fresh;
         current = &fresh;
-        EXPECT_EQ(lastState(visit(c.question, c.answer, true))["cp_pontosO"], c.points);
+        const int points = lastState(visit(c.question, c.answer, true))["cp_pontosO"];
+        EXPECT_EQ(points, c.points);
+        if (c.question && c.answer)
+            EXPECT_EQ(points, activity::findActivity("ck2q4l1")->best) << "the best possible points of the activity table";
         current = &scenario;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ch2q4l2.h"
 #include "engine/engine.h"
 #include "group4_support.h"
@@ -41,6 +42,7 @@ TEST_F(Ck2q4l2Test, AllRightStores80InSlotPAndHidesTheKeyboard) {
     std::string out = scenario.play(visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosP"], 80);
+    EXPECT_EQ(state["cp_pontosP"], activity::findActivity("ck2q4l2")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     EXPECT_EQ(countLines(out, "log: CERTO!"), 8);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q4l3.h"
 #include "engine/engine.h"
 #include "group4_support.h"
@@ -41,6 +42,7 @@ TEST_F(Ck2q4l3Test, AllRightStores70InSlotQOnceAndShowsTheEndView) {
     std::string out = scenario.play("set matricula \"5678\"\n" + visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosQ"], 70);
+    EXPECT_EQ(state["cp_pontosQ"], activity::findActivity("ck2q4l3")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoQ"], 7);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);

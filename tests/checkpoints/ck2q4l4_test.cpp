@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q4l4.h"
 #include "engine/engine.h"
 #include "group4_support.h"
@@ -38,6 +39,7 @@ TEST_F(Ck2q4l4Test, AllRightStores50InSlotRAndPlaysTheClipsInTheirOrder) {
     std::string out = scenario.play(visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosR"], 50);
+    EXPECT_EQ(state["cp_pontosR"], activity::findActivity("ck2q4l4")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoR"], 8);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "activity/activity_table.h"
 #include "checkpoints/ck2q4l5.h"
 #include "engine/engine.h"
 #include "group4_support.h"
@@ -59,6 +60,7 @@ TEST_F(Ck2q4l5Test, AllRightStores70InSlotSAndHidesTheMap) {
     std::string out = scenario.play(visit() + "sounds\n");
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosS"], 70);
+    EXPECT_EQ(state["cp_pontosS"], activity::findActivity("ck2q4l5")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoS"], 7);
     EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);

@@ -34,6 +34,12 @@ TEST(Group3Menu, PlayingTheFivePlanetsStoresKLMAndN) {
     EXPECT_GT(state["cp_tempoM"].get<int>(), 37 + 14) << "both activities add their seconds to M";
     for (const char* untouched : {"cp_pontosO", "cp_tempoJ", "cp_tempoO"}) EXPECT_EQ(state[untouched], 0) << untouched;
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(state["m3_p" + std::to_string(p)], true) << p;
+
+    // The panel shows all five planets lit, 3 and 4 joined in the mark of their one slot.
+    scenario.more("open menu\ntap btnProgresso\n");
+    EXPECT_EQ(scenario.node("progresso/estrelas_cp3").text(), "1 ⭐   2 ⭐   3 + 4 ⭐⭐   5 ⭐");
+    EXPECT_EQ(scenario.node("progresso/pontos_cp3").text(), "1: -10/50 · 2: -220/220 · 3 + 4: 40/90 · 5: -60/60");
+    EXPECT_NE(scenario.node("progresso/nota_compartilhada").text().find("share one result"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // menu button, played to its end with right answers and left with its menu button.
 #include <gtest/gtest.h>
 
+#include "activity/activity_table.h"
 #include "engine/engine.h"
 #include "game_plays.h"
 #include "support/scenario.h"
@@ -29,6 +30,8 @@ TEST(AllGames, PlayingAllEightFromTheGamesMenuStoresEightSlotsAndCountsEightFini
     for (int game = 1; game <= 8; ++game) {
         const char slot = game_plays::slot(game);
         EXPECT_EQ(state[std::string("games_pontos") + slot], game_plays::allRightPoints(game)) << slot;
+        EXPECT_EQ(state[std::string("games_pontos") + slot], activity::findActivity("jogo" + std::to_string(game))->best)
+            << "the best possible points of the activity table, " << slot;
         EXPECT_GT(state[std::string("games_tempo") + slot].get<int>(), 0) << slot;
     }
 }

@@ -71,7 +71,7 @@ TEST(LearnerFolder, LinksFoldersPipesAndBrokenFilesAreUnreadable) {
     EXPECT_TRUE(has(reasons["userMV02_dangling.dat"], "link"));
     EXPECT_TRUE(has(reasons["userMV02_folder.dat"], "not a regular file"));
     EXPECT_TRUE(has(reasons["userMV02_pipe.dat"], "not a regular file"));
-    EXPECT_TRUE(has(reasons["userMV02_junk.dat"], "not a readable learner file"));
+    EXPECT_TRUE(has(reasons["userMV02_junk.dat"], "this file is not a learner file"));
 }
 
 TEST(LearnerFolder, ReadingChangesNoFileAndWaitsForNoLock) {

@@ -30,9 +30,10 @@ TEST(ReportCommand, WritesThePageAndTheSpreadsheetOfTheDataFolder) {
     std::string said, complaints;
     ASSERT_EQ(run({"--data-dir", data.path(), "--out", out.file("r.html"), "--csv", out.file("r.csv")}, &said, &complaints), 0);
     EXPECT_TRUE(has(said, "1 learners, 1 unreadable")) << said;
-    EXPECT_TRUE(has(complaints, "unreadable userMV02_bad.dat")) << complaints;
+    EXPECT_TRUE(has(complaints, "unreadable " + data.path() + "/userMV02_bad.dat: não é um arquivo de aluno · this file is not a learner file ("))
+        << complaints;
     EXPECT_TRUE(has(testing_support::readText(out.file("r.html")), "1 min 15 s"));
-    EXPECT_TRUE(has(testing_support::readText(out.file("r.csv")), "\nana,userMV02_ana.dat,Games,J2,Words,1,75,0,0\n"));
+    EXPECT_TRUE(has(testing_support::readText(out.file("r.csv")), "\nana,userMV02_ana.dat,Games,J2,Words,1,75,0,0,120,1\n"));
 }
 
 TEST(ReportCommand, RefusesBadOptionsAndNeverWritesALearnerFileName) {

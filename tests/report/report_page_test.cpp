@@ -107,6 +107,9 @@ protected:
 
 TEST_F(ReportPage, ClassTableShowsDoneOfAllTotalTimeAndPointsPerLearner) {
     ASSERT_EQ(folder.learners.size(), 3u);
+    int total = 0;
+    for (const report::Activity& a : report::activities()) total += a.best;
+    const std::string best = std::to_string(total);
     struct Case {
         const char* file;
         const char* done;
@@ -124,7 +127,9 @@ TEST_F(ReportPage, ClassTableShowsDoneOfAllTotalTimeAndPointsPerLearner) {
         ASSERT_FALSE(row.empty()) << c.file;
         EXPECT_TRUE(has(row, c.done + report_test::activityCount())) << row;
         EXPECT_TRUE(has(row, std::string(">") + c.time + "<")) << row;
-        EXPECT_TRUE(has(row, std::string("data-v=\"") + c.points + "\">" + c.points + "<")) << row;
+        EXPECT_TRUE(has(row, std::string("data-v=\"") + c.points + "\">" + c.points + " <span class=\"best\">/ " + best + "<"))
+            << row;
+        EXPECT_TRUE(has(row, "class=\"n percent\"")) << row;
     }
     EXPECT_LT(html.find("userMV02_ana.dat"), html.find("userMV02_bia.dat")) << "learners in name order";
 }
@@ -136,8 +141,8 @@ TEST_F(ReportPage, EachSlotShowsDoneSecondsAndPointsExceptPointsForAR) {
         const char* time;
         const char* points;  // nullptr: no points column
     } cases[] = {
-        {"1.1", true, "1 min 05 s", "40"},  {"1.2", false, "0 s", "30"},   {"3.3+3.4", true, "2 min 10 s", "-10"},
-        {"4.5", true, "5 s", "0"},          {"J4", true, "3 min 20 s", "70"}, {"J1", false, "0 s", "0"},
+        {"1.1", true, "1 min 05 s", "40"},  {"3.3+3.4", true, "2 min 10 s", "-10"},
+        {"4.5", true, "5 s", "0"},          {"J4", true, "3 min 20 s", "70"},
         {"RA2", true, "42 s", nullptr},     {"RA1", false, "0 s", nullptr},
     };
     for (const Case& c : cases) {
@@ -150,7 +155,13 @@ TEST_F(ReportPage, EachSlotShowsDoneSecondsAndPointsExceptPointsForAR) {
         else EXPECT_FALSE(has(row, "data-points")) << row;
     }
     const std::string s = section("userMV02_ana.dat");
-    EXPECT_TRUE(has(s, "Planetas visitados · Planets visited: <b class=\"visits\">07</b>")) << s;
+    // Runs of two or more activities not yet played are one line each; a lone one keeps its row.
+    for (const char* run : {"1.2 a · to 1.5: 4 ainda não jogadas", "J1 a · to J3: 3 ainda não jogadas", "J5 a · to J8: 4"})
+        EXPECT_TRUE(has(s, run)) << run;
+    EXPECT_TRUE(slotRow("userMV02_ana.dat", "1.2").empty()) << "folded into its run";
+    EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "1.1"), "40 <span class=\"best\">/ 130</span>"));
+    EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "3.3+3.4"), "the two planets share one result"));
+    EXPECT_TRUE(has(s, "Planetas visitados · Planets visited: <b class=\"visits\">7</b>")) << "no leading zero: " << s;
     EXPECT_TRUE(has(section("userMV02_carla.dat"), "<b class=\"visits\">20</b>"));
     EXPECT_TRUE(has(s, "Feitas · Done: 5 de " + report_test::activityCount() + " · Tempo total · Total time: 7 min 22 s"));
     EXPECT_FALSE(has(s, "999")) << "the unused slot is no activity";
@@ -160,7 +171,10 @@ TEST_F(ReportPage, EachSlotShowsDoneSecondsAndPointsExceptPointsForAR) {
         EXPECT_TRUE(has(s, std::string("<caption>") + caption)) << caption;
     size_t rows = 0;
     for (size_t at = s.find("<tr data-slot="); at != std::string::npos; at = s.find("<tr data-slot=", at + 1)) ++rows;
-    EXPECT_EQ(rows, report::activities().size());
+    // A folded line stands for its run: "J5 a · to J8: 4 ainda não jogadas".
+    for (size_t at = s.find(" ainda não jogadas"); at != std::string::npos; at = s.find(" ainda não jogadas", at + 1))
+        rows += size_t(std::stoi(s.substr(s.rfind(": ", at) + 2)));
+    EXPECT_EQ(rows, report::activities().size()) << "every activity has its row or its place in a folded run";
     // Two charts per learner: points (the scored slots) and time (every slot).
     EXPECT_TRUE(has(s, "aria-label=\"Pontos por atividade · Points per activity\""));
     EXPECT_TRUE(has(s, "aria-label=\"Tempo por atividade · Time per activity\""));

@@ -92,19 +92,24 @@ TEST(ActivityTableMatch, EveryCheckpointScreenShowsItsTitle) {
     }
 }
 
-TEST(ActivityTableMatch, TheProgressPanelHasAMarkPerResultSlotOfEachMenu) {
+TEST(ActivityTableMatch, TheProgressPanelHasAStarPerActivityAndAMarkPerResultSlotOfEachMenu) {
     Scenario s;
     s.play("set matricula \"ana\"\nset cp_tempoA 5\nopen menu\ntap btnProgresso\n");
     for (const activity::MenuGroup& group : activity::menuGroups()) {
         SCOPED_TRACE(group.panelRow);
         std::set<char> slots;
-        for (const ActivityRow* row : activity::activitiesOn(group.menu)) slots.insert(row->slot);
+        const auto rows = activity::activitiesOn(group.menu);
+        for (const ActivityRow* row : rows) slots.insert(row->slot);
         const std::string stars = s.node(std::string("progresso/") + group.panelRow).text();
         size_t marks = 0;
         for (const std::string mark : {"⭐", "⚪"})
             for (size_t at = stars.find(mark); at != std::string::npos; at = stars.find(mark, at + 1)) ++marks;
-        EXPECT_EQ(marks, slots.size()) << stars;
-        EXPECT_EQ(stars.size(), marks * std::string("⚪").size()) << "nothing but marks: " << stars;
+        EXPECT_EQ(marks, rows.size()) << stars;
+        // Marks are three spaces apart, one per slot; activities of one slot share its mark.
+        size_t separators = 0;
+        for (size_t at = stars.find("   "); at != std::string::npos; at = stars.find("   ", at + 3)) ++separators;
+        EXPECT_EQ(separators + 1, slots.size()) << stars;
+        for (const ActivityRow* row : rows) EXPECT_NE(stars.find(std::to_string(row->entry)), std::string::npos) << stars;
     }
 }
 

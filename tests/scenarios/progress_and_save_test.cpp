@@ -60,13 +60,13 @@ TEST(ProgressPanel, ShowsAFinishedActivityAfterItsFinishAndNotBefore) {
     Scenario s;
     s.play("set matricula \"lucas\"\nopen menu\ntap btnProgresso\n");
     EXPECT_TRUE(s.node("progresso").activeSelf());
-    expectStars(starsOf(s, "cp1"), "⚪⚪⚪⚪⚪");
+    expectStars(starsOf(s, "cp1"), "1 ⚪   2 ⚪   3 ⚪   4 ⚪   5 ⚪");
     EXPECT_EQ(s.node("saudacao").text(), "Olá, lucas!");
 
     s.more(finishCk2q1l1() + "open menu\n");
     EXPECT_FALSE(s.node("progresso").activeSelf()) << "the panel opens only on its button";
     s.more("tap btnProgresso\n");
-    expectStars(starsOf(s, "cp1"), "⭐⚪⚪⚪⚪");
+    expectStars(starsOf(s, "cp1"), "1 ⭐   2 ⚪   3 ⚪   4 ⚪   5 ⚪");
     for (const char* row : {"cp2", "cp3", "cp4"}) EXPECT_EQ(starsOf(s, row).find("⭐"), std::string::npos) << row;
     s.more("tap progresso/fechar\n");
     EXPECT_FALSE(s.node("progresso").activeSelf());
@@ -78,10 +78,10 @@ TEST(ProgressPanel, EachRowCountsItsOwnSlotsAndTheSharedSlotOnce) {
         const char* row;
         const char* stars;
     } cases[] = {
-        {"cp_tempoM", "cp3", "⚪⚪⭐⚪"},  // ck2q3l3 and ck2q3l4 share slot M: one star
-        {"cp_tempoS", "cp4", "⚪⚪⚪⚪⭐"},
-        {"games_tempoB", "jogos", "⚪⭐⚪⚪⚪⚪⚪⚪"},
-        {"ar_tempoC", "ar", "⚪⚪⭐"},
+        {"cp_tempoM", "cp3", "1 ⚪   2 ⚪   3 + 4 ⭐⭐   5 ⚪"},  // ck2q3l3 and ck2q3l4 share slot M: one mark
+        {"cp_tempoS", "cp4", "1 ⚪   2 ⚪   3 ⚪   4 ⚪   5 ⭐"},
+        {"games_tempoB", "jogos", "1 ⚪   2 ⭐   3 ⚪   4 ⚪   5 ⚪   6 ⚪   7 ⚪   8 ⚪"},
+        {"ar_tempoC", "ar", "1 ⚪   2 ⚪   3 ⭐"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -127,7 +127,7 @@ TEST(SaveFailure, AFinishIntoAFolderThatCannotBeWrittenShowsThePopupAndKeepsTheR
 
     // The popup's OK closes it; the progress panel still shows the finish from the state.
     s.more("tap popupErro/fechar\nopen menu\ntap btnProgresso\n");
-    EXPECT_EQ(starsOf(s, "cp1"), "⭐⚪⚪⚪⚪");
+    EXPECT_EQ(starsOf(s, "cp1"), "1 ⭐   2 ⚪   3 ⚪   4 ⚪   5 ⚪");
 }
 
 TEST(SaveFailure, AVisitThatCannotBeSavedShowsThePopupAndStillTakesOff) {

@@ -2,6 +2,8 @@
 // buttons and their labels, and what choosing a learner does.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "account_support.h"
 #include "engine/node.h"
@@ -99,9 +101,9 @@ TEST(Chooser, ChoosingSetsEmailOrMatriculaByTheAtSign) {
 TEST(Chooser, TheListScrollsToTheLastLearner) {
     Scenario s;
     std::vector<std::string> entries;
-    for (int k = 0; k < 12; ++k) entries.push_back("learner" + std::to_string(k));
+    for (int k = 0; k < 20; ++k) entries.push_back("learner" + std::to_string(k));
     openChooser(s, entries);
-    // In name order "learner9" comes last (learner0, learner1, learner10, ...).
+    // In name order "learner9" comes last (learner0, learner1, learner10, ...), on the third page.
     s.more("tap user9\n");
     EXPECT_EQ(screenName(s), "select_users") << "the last learner starts out of sight";
     s.more("drag UserList titulo\ndrag UserList titulo\ndrag UserList titulo\ntap user9\n");
@@ -149,14 +151,124 @@ TEST(Chooser, ButtonsShowInNameOrderAndEachLoadsItsOwnEntry) {
     }
 }
 
-TEST(Chooser, EachLearnerGetsTheSameAnimalAndColourEveryTime) {
+// The mark a button shows: its animal and its colour.
+std::pair<std::string, std::string> markOf(engine::Node* button) {
+    const engine::Color c = button->color;
+    return {button->find("icone")->image->picture,
+            std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b)};
+}
+
+// Each shown learner's mark, by the learner's entry.
+std::map<std::string, std::pair<std::string, std::string>> marksShown(Scenario& s) {
+    std::map<std::string, std::pair<std::string, std::string>> marks;
+    const auto& users = s.program().learner().users;
+    for (int k = 0; k < at(s, "btns")->childCount(); ++k) marks[*users[size_t(k)]] = markOf(at(s, "user" + std::to_string(k)));
+    return marks;
+}
+
+// Opens the chooser again in the same data folder with another list of learners.
+void reopenChooser(Scenario& s, const std::vector<std::string>& entries) {
+    auto& users = s.program().learner().users;
+    for (auto& u : users) u.reset();
+    for (size_t k = 0; k < entries.size(); ++k) users[k] = entries[k];
+    s.more("open menu\nopen select_users\n");
+    ASSERT_EQ(screenName(s), "select_users");
+}
+
+std::vector<std::string> classOf(int learners) {
+    std::vector<std::string> names;
+    for (int k = 0; k < learners; ++k) names.push_back("aluno" + std::to_string(100 + k));
+    return names;
+}
+
+// The entries of the learner buttons lying wholly inside the visible list.
+std::set<std::string> visibleLearners(Scenario& s) {
+    std::set<std::string> seen;
+    const engine::Rect view = at(s, "UserList")->worldRect();
+    engine::Node* btns = at(s, "btns");
+    for (int k = 0; k < btns->childCount(); ++k) {
+        const engine::Rect r = btns->child(k)->worldRect();
+        if (r.y >= view.y && r.y + r.h <= view.y + view.h && r.x >= view.x && r.x + r.w <= view.x + view.w)
+            seen.insert(btns->child(k)->child(0)->text());
+    }
+    return seen;
+}
+
+TEST(Chooser, FortyLearnersAreAllReachedByPagingAndNoTwoShareAMark) {
     Scenario s;
-    openChooser(s, {"ana", "bia", "ana"});
-    engine::Node* first = at(s, "user0");
-    engine::Node* same = at(s, "user2");
-    EXPECT_EQ(first->find("icone")->image->picture, same->find("icone")->image->picture);
-    EXPECT_EQ(first->color, same->color);
-    EXPECT_EQ(first->find("icone")->image->picture, shell::selectusers::lookOf("ana").animal);
+    const std::vector<std::string> names = classOf(40);
+    openChooser(s, names);
+    std::set<std::string> reached = visibleLearners(s);
+    EXPECT_GE(reached.size(), 8u) << "a page shows at least eight learners";
+    EXPECT_TRUE(at(s, "rolar")->activeSelf());
+    const auto marks = marksShown(s);
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const auto& [entry, mark] : marks) pairs.insert(mark);
+    EXPECT_EQ(pairs.size(), names.size()) << "no two learners share animal and colour";
+    for (int page = 1; page < 10; ++page) {
+        s.more("tap rolar\n");
+        const std::set<std::string> seen = visibleLearners(s);
+        EXPECT_FALSE(seen.empty()) << "page " << page << " is not empty";
+        reached.insert(seen.begin(), seen.end());
+    }
+    EXPECT_EQ(reached, std::set<std::string>(names.begin(), names.end()));
+    // The last page stays the last one, and its learners can be chosen.
+    s.more("tap user39\n");
+    EXPECT_EQ(screenName(s), "menu");
+    EXPECT_EQ(s.program().learner().matricula, std::string("aluno139"));
+
+    Scenario back;
+    openChooser(back, names);
+    back.more("tap rolar\ntap rolar\ntap subir\ntap subir\n");
+    EXPECT_FLOAT_EQ(at(back, "UserList")->scroll->offset, 0) << "the up arrow pages back to the top";
+}
+
+TEST(Chooser, MarksStayWhenLearnersAreDeletedOrAdded) {
+    Scenario s;
+    std::vector<std::string> names = classOf(40);
+    openChooser(s, names);
+    const auto before = marksShown(s);
+    EXPECT_TRUE(std::filesystem::exists(s.dataDir() + "/learner_marks.txt"));
+
+    // One learner gone, two new ones: the others keep their marks, the new ones take free pairs.
+    names.erase(names.begin() + 7);
+    names.insert(names.begin() + 3, "novo1");
+    names.push_back("novo2");
+    reopenChooser(s, names);
+    const auto after = marksShown(s);
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const auto& [entry, mark] : after) {
+        pairs.insert(mark);
+        if (before.count(entry)) EXPECT_EQ(mark, before.at(entry)) << entry;
+    }
+    EXPECT_EQ(pairs.size(), names.size());
+}
+
+TEST(Chooser, ABrokenMarksFileGivesMarksAgainAndSaysSo) {
+    const struct {
+        std::string content;
+        std::string problem;
+    } cases[] = {
+        {"garbage without numbers\n", "line 1 is not \"animal colour learner\""},
+        {"0 0 ana\n0 0 bia\n", "line 2 gives 'bia' a mark another learner has"},
+        {"12 0 ana\n", "line 1 names an animal or colour that does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        Scenario s;
+        s.play("");
+        std::ofstream(s.dataDir() + "/learner_marks.txt") << c.content;
+        auto& users = s.program().learner().users;
+        users[0] = "ana";
+        users[1] = "bia";
+        const std::string out = s.more("open select_users\n");
+        EXPECT_FALSE(testing_support::linesStartingWith(out, "log: <tessel>the learners' marks " + s.dataDir() +
+                                                                 "/learner_marks.txt: " + c.problem)
+                         .empty())
+            << out;
+        const auto marks = marksShown(s);
+        EXPECT_NE(marks.at("ana"), marks.at("bia"));
+    }
 }
 
 TEST(Chooser, TheEmptyMessageShowsOnlyWithoutLearners) {
@@ -164,7 +276,8 @@ TEST(Chooser, TheEmptyMessageShowsOnlyWithoutLearners) {
         std::vector<std::string> entries;
         bool empty, scrolls;
     } cases[] = {{{}, true, false}, {{"ana"}, false, false}, {{"a1", "a2", "a3", "a4"}, false, false},
-                 {{"a1", "a2", "a3", "a4", "a5"}, false, true}};
+                 {{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"}, false, false},
+                 {{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"}, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries.size());
         Scenario s;

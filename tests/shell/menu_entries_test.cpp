@@ -20,9 +20,9 @@ public:
 };
 
 const std::vector<ActivityRow> kRows = {
-    {"a1", "a1", Menu::AR, 1, 'A', 13, "✋", "One"},
-    {"a2", "a2", Menu::AR, 2, 'B', 14, "🐄", "Two"},
-    {"a3", "a3", Menu::AR, 3, 'C', activity::kAppended, "🔭", "Olhe em volta · Look around"},
+    {"a1", "a1", Menu::AR, 1, 'A', 13, 0, "✋", "One"},
+    {"a2", "a2", Menu::AR, 2, 'B', 14, 0, "🐄", "Two"},
+    {"a3", "a3", Menu::AR, 3, 'C', activity::kAppended, 0, "🔭", "Olhe em volta · Look around"},
 };
 
 std::vector<const ActivityRow*> rows() {

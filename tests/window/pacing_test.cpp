@@ -58,7 +58,7 @@ TEST(WindowPacingTest, ThreeHundredFramesTakeFiveSecondsWithEitherRenderer) {
         // The X client libraries keep allocations until exit (see the window test).
         std::string run = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") +
                           "xvfb-run -a -s '-screen 0 1280x800x24' " + MARVINDO_BINARY + " --data-dir " +
-                          dir.file(renderers[i]) + " --renderer " + renderers[i] + " --frames 300 2>&1";
+                          dir.file(renderers[i]) + " --renderer " + renderers[i] + " --log - --frames 300 2>&1";
         threads[i] = std::thread([&runs, i, run] { runs[i] = runTimed(run); });
     }
     for (auto& t : threads) t.join();
@@ -75,7 +75,7 @@ TEST(WindowPacingTest, ThreeHundredFramesTakeFiveSecondsWithEitherRenderer) {
 TEST(WindowPacingTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
     TempDir dir;
     std::string log = dir.file("log");
-    std::string run = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") +
+    std::string run = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy ") +
                       MARVINDO_BINARY + " --data-dir " + dir.file("data") + " --frames 5 > " + log + " 2>&1";
     int status = std::system(run.c_str());
     std::string out = testing_support::readText(log);
@@ -84,6 +84,8 @@ TEST(WindowPacingTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
     EXPECT_NE(out.find("no display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set"), std::string::npos)
         << out;
     EXPECT_NE(out.find("use --headless to run without one"), std::string::npos) << out;
+    EXPECT_EQ(out.rfind("marvindo: no display to open a window on", 0), 0u) << "the game's own words come first\n" << out;
+    EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << "SDL is not even started\n" << out;
     EXPECT_EQ(out.find("first frame drawn"), std::string::npos) << "no frame is drawn where nobody sees it\n" << out;
 }
 

@@ -53,7 +53,7 @@ TEST(WindowTest, TheWindowShowsTheSameFrameAsTheOffscreenRender) {
         // (the headless and offscreen runs above keep them).
         std::string run = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " +
                           game + common +
-                          " --renderer " + renderer + " --frames 100 --window-shot " + window + " > " + log + " 2>&1";
+                          " --renderer " + renderer + " --log - --frames 100 --window-shot " + window + " > " + log + " 2>&1";
         ASSERT_EQ(std::system(run.c_str()), 0) << testing_support::readText(log);
         EXPECT_NE(testing_support::readText(log).find("first frame drawn after"), std::string::npos) << renderer;
         SDL_Surface* a = IMG_Load(window.c_str());
@@ -64,6 +64,33 @@ TEST(WindowTest, TheWindowShowsTheSameFrameAsTheOffscreenRender) {
         SDL_FreeSurface(a);
     }
     SDL_FreeSurface(b);
+}
+
+// In a window the per-frame log goes to a file in the data folder (the terminal's first line
+// says where), to the file `--log FILE` names, or to the terminal with `--log -`.
+TEST(WindowTest, TheLogGoesToItsFileAndTheTerminalSaysWhere) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is missing";
+    TempDir dir;
+    const std::string data = dir.file("data"), chosen = dir.file("chosen.log");
+    const struct {
+        std::string option, file;  // file "": the terminal
+    } cases[] = {{"", data + "/marvindo.log"}, {" --log " + chosen, chosen}, {" --log -", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string terminal = dir.file("terminal");
+        const std::string run = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " +
+                                std::string(MARVINDO_BINARY) + " --data-dir " + data + " --renderer software --frames 20" +
+                                c.option + " > " + terminal + " 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0) << testing_support::readText(terminal);
+        const std::string out = testing_support::readText(terminal);
+        if (c.file.empty()) {
+            EXPECT_NE(out.find("first frame drawn after"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_EQ(out.rfind("marvindo: the log goes to " + c.file + " (--log - shows it here)\n", 0), 0u) << out;
+        EXPECT_EQ(out.find("first frame drawn"), std::string::npos) << "the frames' lines stay off the terminal\n" << out;
+        EXPECT_NE(testing_support::readText(c.file).find("first frame drawn after"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -141,6 +141,19 @@ bool WindowInput::translate(const SDL_Event& e, InputEvent& out) {
     }
 }
 
+std::string displayProblem() {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((hint && *hint) || !env("SDL_VIDEODRIVER").empty()) return "";
+    const std::string display = env("DISPLAY"), wayland = env("WAYLAND_DISPLAY");
+    if (display.empty() && wayland.empty()) return "no display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set";
+    if (wayland.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return "";
+}
+
 int runWindow(Engine& engine, const WindowOptions& options) {
     Log& log = engine.log();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -149,6 +162,10 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     // A software renderer presents through the plain window surface; probing for GPU
     // presentation of that surface alone costs more than the first frame.
     if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::string problem = displayProblem(); !problem.empty()) {
+        log.line(problem);
+        return 1;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log.line(std::string("cannot start the display: ") + SDL_GetError());
         return 1;

@@ -54,6 +54,11 @@ private:
 // Returns 0 when the window closes, 1 (logged) when no window can be made.
 int runWindow(Engine& engine, const WindowOptions& options);
 
+// Why no window can open here, found before SDL starts (its own probing would print its
+// complaints first): "" when there is a display to try. With only DISPLAY set it also
+// makes SDL try X11 alone.
+std::string displayProblem();
+
 // Shows what the canvas drew. A software picture drawn in parts goes to the screen in those
 // parts only: the window surface keeps the rest of the last picture.
 void presentPicture(SDL_Window* window, SDL_Renderer* renderer, const SdlCanvas& canvas, bool inSoftware);
