@@ -151,7 +151,7 @@ TEST(LearnerFolder, ANameNeverStartsASpreadsheetFormula) {
         ASSERT_EQ(folder.learners.size(), 1u);
         const std::string csv = report::renderCsv(folder);
         EXPECT_TRUE(has(csv, "\n" + c.row)) << csv.substr(0, 400);
-        EXPECT_TRUE(has(csv, ",1,65,-10,0\n")) << "points below zero stay a number";
+        EXPECT_TRUE(has(csv, ",1,65,-10,0,")) << "points below zero stay a number";
     }
 }
 
