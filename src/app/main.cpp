@@ -13,7 +13,7 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 #include "report/report_command.h"
 
 #ifndef MARVINDO_VERSION_TEXT

@@ -3,7 +3,7 @@
 #include "app/activity_list.h"
 #include "engine/backend/remote_analytics.h"
 #include "engine/http.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 #include "record/learner_fields.h"
 #include "record/record_components.h"
 #include "shell/screen_order.h"

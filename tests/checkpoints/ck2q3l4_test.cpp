@@ -5,7 +5,7 @@
 
 #include "checkpoints/ck2q3l4.h"
 #include "engine/engine.h"
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 #include "group3_support.h"
 
 using group3::countLines;

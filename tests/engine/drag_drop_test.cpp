@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 #include "probe.h"
 #include "support/test_engine.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/runner.h"
+#include "runner/runner.h"
 #include "probe.h"
 #include "support/test_engine.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/backend/posix_storage.h"
-#include "engine/design/spoken_texts.h"
+#include "design/spoken_texts.h"
 #include "support/test_engine.h"
 
 using testing_support::TestEngine;

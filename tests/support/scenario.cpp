@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/node.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 
 namespace testing_support {
 

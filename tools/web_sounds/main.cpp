@@ -7,8 +7,8 @@
 
 #include "engine/backend/posix_storage.h"
 #include "engine/backend/sound_synth.h"
-#include "engine/design.h"
-#include "engine/design/spoken_texts.h"
+#include "design/design.h"
+#include "design/spoken_texts.h"
 #include "web/sound_names.h"
 
 namespace {

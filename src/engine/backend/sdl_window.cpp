@@ -14,7 +14,7 @@
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
-#include "engine/render/picture_gate.h"
+#include "render/picture_gate.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/design/parse.h"
+#include "design/parse.h"
 
 #include <cmath>
 #include <map>
 
-#include "engine/design.h"
-#include "engine/design/expand.h"
-#include "engine/design_drag.h"
+#include "design/design.h"
+#include "design/expand.h"
+#include "design/drag.h"
 
 namespace engine::design {
 

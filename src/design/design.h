@@ -11,6 +11,7 @@
 
 #include "engine/component.h"
 #include "engine/animation.h"
+#include "engine/designs.h"
 
 namespace engine {
 
@@ -19,8 +20,9 @@ class Screen;
 class Storage;
 
 // The screen designs and shared templates, read from the designs folder:
-// "NAME.json" per screen and "templates/*.json" with named templates.
-class DesignLibrary {
+// "NAME.json" per screen and "templates/*.json" with named templates. The engine builds its
+// screens through it.
+class DesignLibrary : public Designs {
 public:
     // Reads every template file; returns an error naming the file when one is broken.
     // A file that the folder's index (templates/index.json) lists but the folder lacks is
@@ -33,7 +35,11 @@ public:
     void addTemplate(const std::string& name, nlohmann::json node, const std::string& file);
     void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
 
-    bool hasScreen(const std::string& screen) const;
+    bool hasScreen(const std::string& screen) const override;
+    std::string fileOf(const std::string& screen) const override;
+    std::unique_ptr<Screen> build(Engine& engine, const std::string& screen, int position,
+                                  std::string& error) override;
+    Node* copyObject(Screen& screen, const Node& original, Node& parent, int index = -1) override;
     std::vector<std::string> screens() const;        // every screen with a design, by name
     std::vector<std::string> templateNames() const;  // every shared template, by name
     // Reads the design of a screen on demand (cached); an error names the file.
@@ -51,10 +57,10 @@ public:
     // Idle frames call this so that a first visit only parses: it keeps the expansion a
     // worker has finished, or reads the next screen not yet expanded and starts expanding
     // it on a worker (errors wait for its build). False when every screen is ready.
-    bool prepareNext();
+    bool prepareNext() override;
     const std::string& dir() const { return dir_; }
     // The motions that animators name (the "motions" sections of the template files).
-    MotionLibrary& motions() { return motions_; }
+    MotionLibrary& motions() override { return motions_; }
 
 private:
     struct Entry {

@@ -1,9 +1,9 @@
-#include "engine/design/spoken_texts.h"
+#include "design/spoken_texts.h"
 
 #include <vector>
 
-#include "engine/design.h"
-#include "engine/design/expand.h"
+#include "design/design.h"
+#include "design/expand.h"
 
 namespace engine {
 
