@@ -2,6 +2,7 @@
 
 #include "record/functions_class.h"
 #include "shell/screen_link.h"
+#include "shell/back_key.h"
 #include "shell/startup.h"
 
 namespace shell {

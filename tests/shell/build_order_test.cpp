@@ -6,7 +6,7 @@
 #include "activity/activity_table.h"
 #include "engine/screen_table.h"
 #include "shell/screen_order.h"
-#include "shell/startup.h"
+#include "shell/back_key.h"
 
 namespace {
 
