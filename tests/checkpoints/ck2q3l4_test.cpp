@@ -6,10 +6,10 @@
 #include "checkpoints/ck2q3l4.h"
 #include "engine/engine.h"
 #include "render/draw_list.h"
-#include "group3_support.h"
+#include "support/scenario.h"
 
-using group3::countLines;
-using group3::saves;
+using testing_support::countLines;
+using testing_support::saves;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;

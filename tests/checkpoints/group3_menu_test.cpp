@@ -2,7 +2,7 @@
 // lead back to it; playing all five stores slots K, L, M and N.
 #include <gtest/gtest.h>
 
-#include "group3_support.h"
+#include "support/scenario.h"
 #include "menu_plays.h"
 
 using testing_support::lastState;

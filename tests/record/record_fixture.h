@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ protected:
         for (int k = 0; k < n; ++k) engine->frame(dt);
     }
     std::string path(const std::string& fileName) const { return dir.path() + "/" + fileName; }
+    // GetUsers, then the learners it listed, sorted.
+    std::vector<std::string> listedUsers();
 
     testing_support::TempDir dir;
     record::DataModel learner;

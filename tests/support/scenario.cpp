@@ -1,5 +1,8 @@
 #include "support/scenario.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -65,6 +68,30 @@ std::vector<std::string> linesStartingWith(const std::string& output, const std:
         if (line.rfind(prefix, 0) == 0) lines.push_back(line);
     return lines;
 }
+
+int countLines(const std::string& output, const std::string& line) {
+    const std::vector<std::string> lines = linesStartingWith(output, line);
+    return int(std::count(lines.begin(), lines.end(), line));
+}
+
+int saves(const std::string& output) { return int(linesStartingWith(output, "log: VAMOS SALVAR OS DADOS!!").size()); }
+
+namespace {
+
+std::set<std::string> wordsOf(const std::string& text, int (*toCase)(int)) {
+    std::set<std::string> out;
+    std::string w;
+    for (char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) w += char(toCase(static_cast<unsigned char>(c)));
+        else if (!w.empty()) out.insert(std::exchange(w, std::string()));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::set<std::string> lowerCaseWords(const std::string& text) { return wordsOf(text, ::tolower); }
+std::set<std::string> upperCaseWords(const std::string& text) { return wordsOf(text, ::toupper); }
 
 nlohmann::json lastState(const std::string& output) {
     auto lines = linesStartingWith(output, "state ");

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,16 @@ private:
 
 // The lines of `output` that start with `prefix` (e.g. "log: ", "screen "), in order.
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix);
+
+// How many lines of `output` are exactly `line`.
+int countLines(const std::string& output, const std::string& line);
+
+// How many times the learner file was saved ("VAMOS SALVAR OS DADOS!!" in the log).
+int saves(const std::string& output);
+
+// The words of a text (runs of letters, punctuation dropped), in lower or upper case.
+std::set<std::string> lowerCaseWords(const std::string& text);
+std::set<std::string> upperCaseWords(const std::string& text);
 
 // The learner state of the last "state" line of `output` (an empty object when none).
 nlohmann::json lastState(const std::string& output);
