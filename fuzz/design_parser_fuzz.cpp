@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "app/program.h"
-#include "engine/backend/posix_storage.h"
 #include "design/design.h"
+#include "engine/backend/posix_storage.h"
 #include "engine/http.h"
 #include "render/draw_list.h"
 

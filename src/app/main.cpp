@@ -14,8 +14,8 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
-#include "runner/runner.h"
 #include "report/report_command.h"
+#include "runner/runner.h"
 
 #ifndef MARVINDO_VERSION_TEXT
 #define MARVINDO_VERSION_TEXT "0.0.0"

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/component.h"
 #include "engine/animation.h"
+#include "engine/component.h"
 #include "engine/designs.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/thread_priority.h"
 #include "design/expand.h"
 #include "engine/json_text.h"
 #include "engine/storage.h"
+#include "engine/thread_priority.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "design/design.h"
-#include "design/expand.h"
 #include "design/drag.h"
+#include "design/expand.h"
 
 namespace engine::design {
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/backend/posix_storage.h"
 #include "design/spoken_texts.h"
+#include "engine/backend/posix_storage.h"
 #include "support/test_engine.h"
 
 using testing_support::TestEngine;

@@ -8,8 +8,8 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
-#include "record/functions_class.h"
 #include "game_test.h"
+#include "record/functions_class.h"
 #include "support/scenario.h"
 
 using testing_support::saves;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/backend/posix_storage.h"
 #include "design/design.h"
+#include "engine/backend/posix_storage.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
 #include "record/functions_class.h"

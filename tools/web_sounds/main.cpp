@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/backend/posix_storage.h"
-#include "engine/backend/sound_synth.h"
 #include "design/design.h"
 #include "design/spoken_texts.h"
+#include "engine/backend/posix_storage.h"
+#include "engine/backend/sound_synth.h"
 #include "web/sound_names.h"
 
 namespace {
