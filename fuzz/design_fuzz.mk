@@ -3,7 +3,7 @@
 #   make -f fuzz/design_fuzz.mk ROOT=<repository> OUT=<folder> CXX=clang++ -j 8
 # The target links the program's portable core (no SDL, curl or espeak), so the designs
 # are built with the program's own components.
-SOURCES := $(wildcard $(ROOT)/src/engine/*.cpp $(ROOT)/src/engine/design/*.cpp $(ROOT)/src/engine/render/*.cpp) \
+SOURCES := $(wildcard $(ROOT)/src/engine/*.cpp $(ROOT)/src/design/*.cpp $(ROOT)/src/runner/*.cpp $(ROOT)/src/render/*.cpp) \
   $(ROOT)/src/engine/backend/posix_storage.cpp $(ROOT)/src/engine/backend/remote_analytics.cpp \
   $(wildcard $(ROOT)/src/nrbf/*.cpp $(ROOT)/src/record/*.cpp $(ROOT)/src/activity/*.cpp $(ROOT)/src/shell/*.cpp) \
   $(wildcard $(ROOT)/src/checkpoints/*.cpp $(ROOT)/src/games/*.cpp $(ROOT)/src/ar/*.cpp) \

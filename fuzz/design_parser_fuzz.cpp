@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "app/program.h"
+#include "design/design.h"
 #include "engine/backend/posix_storage.h"
-#include "engine/design.h"
 #include "engine/http.h"
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 
 #ifndef MARVINDO_DESIGNS_DIR
 #error "build with -DMARVINDO_DESIGNS_DIR=\"<the repository's designs folder>\""
@@ -63,7 +63,7 @@ void say(const std::string& what) {
 
 void check(std::string_view text) {
     engine::Engine& engine = program().engine();
-    engine::DesignLibrary& designs = engine.designs();
+    engine::DesignLibrary& designs = program().designs();
     nlohmann::json design;
     std::string error;
     if (!engine::parseDesignText(text, kFile, design, error)) {

@@ -3,9 +3,9 @@
 #include "app/activity_list.h"
 #include "engine/backend/remote_analytics.h"
 #include "engine/http.h"
-#include "engine/runner.h"
 #include "record/learner_fields.h"
 #include "record/record_components.h"
+#include "runner/runner.h"
 #include "shell/screen_order.h"
 #include "shell/shell_components.h"
 

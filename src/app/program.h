@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "design/design.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
 
@@ -33,6 +34,7 @@ public:
     static std::unique_ptr<Program> create(engine::Settings settings, Services services, std::string& error);
 
     engine::Engine& engine() { return *engine_; }
+    engine::DesignLibrary& designs() { return designs_; }
     record::DataModel& learner() { return learner_; }
 
     // Adds the learner-state commands ("state", "set") to a runner.

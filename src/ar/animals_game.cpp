@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/design.h"
+#include "design/design.h"
 #include "engine/engine.h"
 
 namespace ar {

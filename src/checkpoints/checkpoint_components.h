@@ -16,7 +16,7 @@ void registerCk2q1l2(engine::ComponentRegistry& registry, record::DataModel& lea
 void registerCk2q1l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q1l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q1l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
-void registerCh2q3l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q3l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q3l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
@@ -28,7 +28,7 @@ void registerCk2q2l3(engine::ComponentRegistry& registry, record::DataModel& lea
 void registerCk2q2l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q2l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q4l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
-void registerCh2q4l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
+void registerCk2q4l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q4l3(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q4l4(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);
 void registerCk2q4l5(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info);

@@ -41,7 +41,7 @@ void ch2q3l1::ClickErrado() {
     Errou();
 }
 
-void registerCh2q3l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+void registerCk2q3l1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
     defineActivity<ch2q3l1>(registry, learner, info, {.phases = "telas", .wrongSound = "errado"})
         .sounds("audio", 5, &ch2q3l1::audio)
         .op("ClickAudio", &ch2q3l1::ClickAudio)

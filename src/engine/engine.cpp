@@ -2,13 +2,14 @@
 
 #include <exception>
 
+#include "engine/animation.h"
 #include "engine/http.h"
 #include "engine/physics.h"
 
 namespace engine {
 
 Engine::Engine(Settings settings, std::unique_ptr<Storage> storage, ScreenTable table,
-               const ComponentRegistry& registry, DesignLibrary& designs)
+               const ComponentRegistry& registry, Designs& designs)
     : settings_(std::move(settings)),
       storage_(std::move(storage)),
       audioBackend_(std::make_unique<SilentAudio>()),
@@ -64,16 +65,14 @@ void Engine::applyPendingOpen() {
         pending_.reset();
         const std::string& name = *table_.name(pos);
         if (!designs_.hasScreen(name)) {
-            const std::string file = (designs_.dir().empty() ? std::string() : designs_.dir() + "/") + name + ".json";
-            refuseOpen("screen '" + name + "' has no design: " + file + " is missing; staying on '" +
+            refuseOpen("screen '" + name + "' has no design: " + designs_.fileOf(name) + " is missing; staying on '" +
                        (screen_ ? screen_->name() : std::string("(none)")) + "'");
             continue;
         }
         std::string error;
-        ScreenBuilder builder(*this, designs_, registry_);
         std::unique_ptr<Screen> next;
         try {
-            next = builder.build(name, pos, error);
+            next = designs_.build(*this, name, pos, error);
         } catch (const std::exception& e) {
             // A design that the checks above let through must still not end the program.
             error = e.what();

@@ -7,7 +7,7 @@
 #include "engine/analytics.h"
 #include "engine/audio.h"
 #include "engine/component.h"
-#include "engine/design.h"
+#include "engine/designs.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -26,7 +26,7 @@ class HttpClient;
 class Engine {
 public:
     Engine(Settings settings, std::unique_ptr<Storage> storage, ScreenTable table, const ComponentRegistry& registry,
-           DesignLibrary& designs);
+           Designs& designs);
     ~Engine();
 
     Log& log() { return log_; }
@@ -38,7 +38,7 @@ public:
     Input& input() { return input_; }
     HttpClient* http() { return http_.get(); }
     const ScreenTable& table() const { return table_; }
-    DesignLibrary& designs() { return designs_; }
+    Designs& designs() { return designs_; }
     const ComponentRegistry& registry() const { return registry_; }
     const std::string& version() const { return version_; }
 
@@ -87,7 +87,7 @@ private:
     Input input_;
     ScreenTable table_;
     const ComponentRegistry& registry_;
-    DesignLibrary& designs_;
+    Designs& designs_;
     std::string version_ = "0.0.0";
     std::function<void(Screen&, float)> physics_;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/design.h"
 #include "engine/engine.h"
 #include "engine/screen.h"
 #include "engine/text.h"
@@ -209,7 +208,7 @@ void Input::liftItem(Screen& screen) {
     // its own copies of the item's components (what it is, what it says).
     Node& root = screen.root();
     Vec2 size = item.size(), ws = item.worldScale(), rs = root.worldScale();
-    Node* copy = copyObject(screen, item, root);
+    Node* copy = screen.engine().designs().copyObject(screen, item, root);
     if (!copy) copy = root.addChild(item.clone());  // logged; the copy still moves
     copy->anchorMin = copy->anchorMax = {0.5f, 0.5f};
     copy->sizeDelta = size;

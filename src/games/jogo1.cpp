@@ -1,8 +1,5 @@
-// The practice variant of the describing-words game, for the checkpoint menu of group 4:
-// the same sixteen phases, option buttons selected by name and judged by a check
-// button, every answer moving on. It keeps no time and stores no result.
-#include <algorithm>
-
+// The describing-words game: in even phases the learner picks the two pictures that fit
+// a describing word, in odd phases types the missing letters of three describing words.
 #include "engine/engine.h"
 #include "games/game_components.h"
 #include "games/game_frame.h"
@@ -10,37 +7,47 @@
 
 namespace games {
 
-namespace {
-
-constexpr engine::Color kSelected{255, 249, 51, 255};
-constexpr engine::Color kUnselected{255, 255, 255, 255};
-constexpr int kLastTwoPickPhase = 7;  // phases 0..7 take two selections, 8..15 three
-
-}  // namespace
-
-class jogo1 : public GameFrame {
+class jogo1_app : public GameFrame {
 public:
-    jogo1(record::DataModel& learner, const activity::ActivityInfo& info)
+    jogo1_app(record::DataModel& learner, const activity::ActivityInfo& info)
         : GameFrame(learner, info, {.firstPhase = jogo1_words::kFirstPhase, .lastPhase = jogo1_words::kLastPhase}) {}
 
-    // The stopwatch is not started: this variant keeps no time.
-    void opened() override { LimpaDados(); }
-
-    void ClickResposta() { select(2); }
-    void ClickResposta2() { select(3); }
-
-    void VerificaResposta() {
-        log("Verifica resposta...");
-        if (!playing(false)) return;
-        const std::vector<std::string>& names = acceptedNames(fase);
-        auto accepted = [&](const std::string& r) { return std::find(names.begin(), names.end(), r) != names.end(); };
-        bool right = accepted(resp1) && accepted(resp2) && (fase <= kLastTwoPickPhase || accepted(resp3));
-        log(right ? "CERTO!" : "ERRADO!");
-        if (right) Acertou();
-        else Errou();
+    // A right picture: marked yellow and closed, so it is picked once.
+    void ClickCerto() {
+        if (!pickingNow("ClickCerto")) return;
+        if (engine::Node* picture = tapped()) {
+            picture->color = {255, 255, 0, 255};
+            if (picture->button) picture->button->interactable = false;
+        }
+        ++qtdCliques;
+        const std::string& needed = Respostas[size_t(fase)];
+        log("Respostas[fase]: " + needed);
+        if (std::to_string(qtdCliques) == needed) {
+            engine::Node* phase = currentPhase();
+            engine::Node* next = phase ? phase->child(3) : nullptr;
+            if (next && next->button) next->button->interactable = true;
+            else log("phase " + std::to_string(fase) + " has no continue button (child 3)");
+        }
+        Acertou();
     }
 
-    // Keys type lower-case letters; only the check button judges.
+    // A wrong picture stays active: each tap costs 10 points.
+    void ClickErrado() {
+        if (!pickingNow("ClickErrado")) return;
+        Errou();
+    }
+
+    void BtnSegue() {
+        if (!pickingNow("BtnSegue")) return;
+        log("segue");
+        typed().clear();
+        show(title, false);
+        show(fundo_teclado, true);
+        show(teclado, true);
+        ProximaEtapa();
+    }
+
+    // Keys type their letter in lower case; the word is judged when the last slot fills.
     void ClickLetra() override {
         engine::Node* key = tapped();
         if (!key) {
@@ -48,50 +55,42 @@ public:
             return;
         }
         log("-->" + key->name());
-        if (!playing(true)) return;
-        if (typed().type(jogo1_words::lowerCase(key->name()), letterSlots())) log("RESPOSTA=>" + resposta);
+        if (!typingNow()) return;
+        activity::LetterSlots slots = letterSlots();
+        std::string letter = jogo1_words::lowerCase(key->name());
+        if (!typed().type(letter, slots)) return;
+        log("RESPOSTA=>" + resposta);
+        if (id_letra == slots.count()) judge();
     }
 
     void CheckResposta() {
         log("Verifica resposta...");
-        if (playing(true)) judgeWord(Respostas[size_t(fase)], nullptr);
+        if (typingNow()) judge();
     }
 
     void apagaletra() {
         engine::Node* button = tapped();
         log("Apaga =>" + (button ? button->name() : std::string()));
-        if (playing(true)) {
-            typed().clear();
-            letterSlots().clear();
-        }
+        if (!cursor_.ended()) LimpaDados();
     }
 
     void PlayAudio() { log("PLAY AUDIO"); }
 
-    std::vector<std::string> Respostas = variantAnswers();
-    std::string resp1, resp2, resp3;
-    engine::Node* btn_check = nullptr;
-    engine::Node* btn_audio = nullptr;
-    engine::Node* btn_check2 = nullptr;
-
-    // The option names a picking phase accepts.
-    static const std::vector<std::string>& acceptedNames(int32_t phase) {
-        static const std::vector<std::vector<std::string>> table = {
-            {"3", "7"}, {"2", "6"}, {"4", "7"}, {"3", "7"}, {"1", "2", "6"}, {"1", "4", "5"}, {"2", "3", "5"}, {"1", "4", "5"}};
-        static const std::vector<std::string> none;
-        size_t k = size_t(phase / 2);
-        return phase >= 0 && phase % 2 == 0 && k < table.size() ? table[k] : none;
-    }
+    std::vector<std::string> Respostas = jogo1_words::answers();
+    int32_t qtdCliques = 0;
+    int32_t total_letras = 0;
+    std::string resp1, resp2, resp3, respostabtn, letra;
 
 protected:
-    // Every answer moves on from the phase it was given in, after the badge reset.
-    void afterBadgeReset(bool, int32_t answeredPhase) override { moveOnFrom(answeredPhase); }
-    void enteredPhase() override { LimpaDados(); }
-    bool storesResult() const override { return false; }
-    void hideAtEnd() override {
-        GameFrame::hideAtEnd();
-        for (engine::Node* b : {btn_check, btn_audio, btn_check2}) show(b, false);
+    void setUp() override { LimpaDados(); }
+    void afterBadgeReset(bool right, int32_t answeredPhase) override {
+        // WaitAndGo3 after a right word moves on from the phase the word was typed in.
+        // Deciding by the answered phase, not by the phase showing when the reset fires,
+        // keeps a continue tap within the second after the last pick from skipping the
+        // typing phase it opened.
+        if (right && jogo1_words::isTypingPhase(answeredPhase)) moveOnFrom(answeredPhase);
     }
+    void enteredPhase() override { LimpaDados(); }
     activity::LetterSlots letterSlots() const override {
         engine::Node* row = jogo1_words::slotRow(currentPhase());
         if (!row) log("typing phase " + std::to_string(fase) + " has no letter slots (child 1 of child 0)");
@@ -99,81 +98,62 @@ protected:
     }
 
 private:
-    static std::vector<std::string> variantAnswers() {
-        std::vector<std::string> a = jogo1_words::answers();
-        a[13] = "horthubbyig";
-        return a;
-    }
-
+    // The phase set-up for the current phase.
     void LimpaDados() {
         typed().clear();
+        qtdCliques = 0;
         resp1.clear();
         resp2.clear();
         resp3.clear();
+        if (fase > 17) return;
         bool typing = jogo1_words::isTypingPhase(fase);
         show(title, !typing);
         show(teclado, typing);
         show(fundo_teclado, typing);
-        show(btn_check, !typing);
-        show(btn_audio, !typing);
-        show(btn_check2, typing);
-        if (typing) letterSlots().clear();
+        if (!typing) return;
+        activity::LetterSlots slots = letterSlots();
+        total_letras = slots.count();
+        log("TOTAL=" + std::to_string(total_letras));
+        slots.clear();
     }
 
-    // Selects the tapped option, or unselects it when it was selected; at most `most`.
-    void select(int most) {
-        engine::Node* option = tapped();
-        if (!option) {
-            log("ClickResposta: no option was tapped");
+    void judge() {
+        if (resposta == Respostas[size_t(fase)]) {
+            log("CERTO!");
+            Acertou();
             return;
         }
-        if (!playing(false)) return;
-        if ((most == 2) != (fase <= kLastTwoPickPhase)) {
-            log("phase " + std::to_string(fase) + " takes " + (most == 2 ? "three" : "two") + " selections");
-            return;
-        }
-        std::string* fields[] = {&resp1, &resp2, &resp3};
-        const std::string& name = option->name();
-        for (int i = 0; i < most; ++i)
-            if (*fields[i] == name) {
-                fields[i]->clear();
-                option->color = kUnselected;
-                return;
-            }
-        for (int i = 0; i < most; ++i)
-            if (fields[i]->empty()) {
-                *fields[i] = name;
-                option->color = kSelected;
-                return;
-            }
-        log("already " + std::to_string(most) + " selected; " + name + " is not");
+        log("ERRADO!");
+        LimpaDados();
+        Errou();
     }
 
-    bool playing(bool typing) const {
+    bool pickingNow(const char* op) const { return playingPhase(op, false); }
+    bool typingNow() const { return playingPhase("typing", true); }
+    // Whether the game is in a phase of that kind that can still be answered.
+    bool playingPhase(const char* what, bool typing) const {
         if (cursor_.ended() || cursor_.changingOver()) return false;
-        if (fase < 0 || fase >= int32_t(Respostas.size()) || jogo1_words::isTypingPhase(fase) != typing) {
-            log(std::string(typing ? "typing" : "picking") + " ignored in phase " + std::to_string(fase));
+        if (fase < 0 || fase >= int32_t(Respostas.size())) {
+            log(std::string(what) + ": no phase " + std::to_string(fase));
+            return false;
+        }
+        if (jogo1_words::isTypingPhase(fase) != typing) {
+            log(std::string(what) + " ignored in phase " + std::to_string(fase));
             return false;
         }
         return true;
     }
 };
 
-void registerJogo1Variant(engine::ComponentRegistry& registry, record::DataModel& learner,
-                          const activity::ActivityInfo& gameInfo) {
-    activity::ActivityInfo info = gameInfo;
-    info.component = "jogo1";
-    info.menu = "checkpoint_menu4";
-    defineGame<jogo1>(registry, learner, info, Keyboard::Letters)
-        .op("ClickResposta", &jogo1::ClickResposta)
-        .op("ClickResposta2", &jogo1::ClickResposta2)
-        .op("VerificaResposta", &jogo1::VerificaResposta)
-        .op("CheckResposta", &jogo1::CheckResposta)
-        .op("apagaletra", &jogo1::apagaletra)
-        .op("PlayAudio", &jogo1::PlayAudio)
-        .object("btn_check", &jogo1::btn_check)
-        .object("btn_audio", &jogo1::btn_audio)
-        .object("btn_check2", &jogo1::btn_check2);
+void registerJogo1(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+    defineGame<jogo1_app>(registry, learner, info, Keyboard::Letters)
+        .op("ClickCerto", &jogo1_app::ClickCerto)
+        .op("ClickErrado", &jogo1_app::ClickErrado)
+        .op("BtnSegue", &jogo1_app::BtnSegue)
+        .op("CheckResposta", &jogo1_app::CheckResposta)
+        .op("apagaletra", &jogo1_app::apagaletra)
+        .op("PlayAudio", &jogo1_app::PlayAudio);
+    registerJogo1Variant(registry, learner, info);
 }
 
 }  // namespace games

@@ -1,6 +1,6 @@
 #include "shell/menu_entries.h"
 
-#include "engine/design.h"
+#include "design/design.h"
 #include "engine/engine.h"
 #include "engine/screen.h"
 

@@ -1,6 +1,7 @@
 #include "shell/shell_components.h"
 
 #include "record/functions_class.h"
+#include "shell/back_key.h"
 #include "shell/screen_link.h"
 #include "shell/startup.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/component.h"
-#include "engine/screen_table.h"
 
 namespace record {
 class FunctionsClass;
@@ -33,18 +32,6 @@ private:
     engine::Routine PassarTempo();
     record::DataModel& learner_;
     int array_tamanho = 0;
-};
-
-// The device back key: opens a screen chosen by the build position of this screen.
-class SceneControl : public engine::Component {
-public:
-    void opened() override;
-    void update(float dt) override;
-    // The screen the back key leads to from `sceneIndex`: a name, or "" for none.
-    static std::string backTarget(int sceneIndex, const engine::ScreenTable& table);
-
-private:
-    int sceneIndex = 0;
 };
 
 }  // namespace shell

@@ -10,7 +10,7 @@
 
 #include "app/program.h"
 #include "engine/node.h"
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 #include "web/canvas_draw.h"
 #include "web/web_audio.h"
 #include "web/web_http.h"

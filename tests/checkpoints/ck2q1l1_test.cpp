@@ -16,9 +16,12 @@
 
 using testing_support::lastLineStartingWith;
 using testing_support::lastSound;
-using testing_support::lastState;
+using testing_support::countLines;
+using testing_support::saves;
 using testing_support::linesStartingWith;
+using testing_support::lastState;
 using testing_support::Scenario;
+using testing_support::lowerCaseWords;
 
 namespace {
 
@@ -39,13 +42,6 @@ std::string visit(const std::map<int, std::vector<std::string>>& wrong = {}) {
     for (int k = 0; k < 13; ++k) s += phaseScript(k, wrong.count(k) ? wrong.at(k) : std::vector<std::string>{});
     return s + "state\n";
 }
-
-int countLines(const std::string& out, const std::string& line) {
-    auto lines = linesStartingWith(out, line);
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
-int saves(const std::string& out) { return int(linesStartingWith(out, "log: VAMOS SALVAR OS DADOS!!").size()); }
 
 struct Ck2q1l1Test : ::testing::Test {
     Scenario scenario;
@@ -157,17 +153,6 @@ TEST_F(Ck2q1l1Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {
     EXPECT_EQ(second["cp_tempoA"], first["cp_tempoA"].get<int>() + 21);
 }
 
-// Words of a text, lower case, without punctuation.
-std::set<std::string> words(const std::string& text) {
-    std::set<std::string> out;
-    std::string w;
-    for (char c : text + " ") {
-        if (std::isalpha(static_cast<unsigned char>(c))) w += char(std::tolower(static_cast<unsigned char>(c)));
-        else if (!w.empty()) out.insert(std::exchange(w, std::string()));
-    }
-    return out;
-}
-
 bool includes(const std::set<std::string>& all, const std::set<std::string>& some) {
     return std::includes(all.begin(), all.end(), some.begin(), some.end());
 }
@@ -189,7 +174,7 @@ TEST_F(Ck2q1l1Test, EachRecordingAsksForThePictureOnTheRightButton) {
         EXPECT_EQ(recording->field, "audio" + std::to_string(k + 1)) << "audio" << k + 1 << " is the recording of phase " << k;
         ASSERT_NE(recording, nullptr);
         ASSERT_EQ(recording->clip.kind, engine::Clip::Kind::Speech);
-        std::set<std::string> asked = words(recording->clip.text);
+        std::set<std::string> asked = lowerCaseWords(recording->clip.text);
 
         ASSERT_GE(screen.childCount(), 5);
         for (int mark : {0, 4}) EXPECT_FALSE(screen.child(mark)->activeSelf()) << "mark " << mark << " hidden at rest";
@@ -204,7 +189,7 @@ TEST_F(Ck2q1l1Test, EachRecordingAsksForThePictureOnTheRightButton) {
             EXPECT_EQ(c.binding(engine::Event::Tap)->op, "ClickResposta");
             ASSERT_TRUE(c.child(0) && c.child(0)->image && !c.child(0)->image->picture.empty()) << c.name();
             bool right = c.name() == kKey[size_t(k)];
-            EXPECT_EQ(includes(asked, words(c.child(0)->name())), right)
+            EXPECT_EQ(includes(asked, lowerCaseWords(c.child(0)->name())), right)
                 << "\"" << recording->clip.text << "\" and the picture \"" << c.child(0)->name() << "\" on button "
                 << c.name();
             if (right) {

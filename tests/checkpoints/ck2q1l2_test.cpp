@@ -10,6 +10,7 @@
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
+using testing_support::countLines;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -31,11 +32,6 @@ std::string visit() {
     return s + "state\n";
 }
 
-int count(const std::string& out, const std::string& line) {
-    auto lines = linesStartingWith(out, line);
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 struct Ck2q1l2Test : ::testing::Test {
     Scenario scenario;
     engine::Node& node(const std::string& path) { return scenario.node(path); }
@@ -49,9 +45,9 @@ TEST_F(Ck2q1l2Test, AllRightOnFirstTapsStores50AndEndsTwoAndAHalfSecondsAfterThe
     std::string script = "set matricula \"2222\"\nopen ck2q1l2\n";
     for (int k = 0; k < 4; ++k) script += tapPicture(k % 3, kKey[size_t(k)]) + "wait 2.6\n";
     std::string out = scenario.play(script + tapPicture(1, "maos") + "wait 2.45\n");
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 0) << "not yet at 2.45 s";
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 0) << "not yet at 2.45 s";
     out += scenario.more("wait 0.1\nstate\nsounds\n");
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosB"], 50);
     EXPECT_EQ(state["cp_pontosB"], activity::findActivity("ck2q1l2")->best) << "the best possible points of the activity table";
@@ -73,7 +69,7 @@ TEST_F(Ck2q1l2Test, AWrongTapOnlyDisablesThatCopy) {
     EXPECT_EQ(node("placar").text(), "0");
     EXPECT_FALSE(node("minus10").activeSelf());
     EXPECT_FALSE(node("plus10").activeSelf());
-    EXPECT_EQ(count(out, "log: respostabtn :nariz resposta: olho"), 2);
+    EXPECT_EQ(countLines(out, "log: respostabtn :nariz resposta: olho"), 2);
     EXPECT_FALSE(node("imagens1/nariz").button->interactable);
     EXPECT_FALSE(node("imagens2/nariz").button->interactable);
     EXPECT_TRUE(node("imagens3/nariz").button->interactable) << "the third copy is still there";
@@ -108,7 +104,7 @@ TEST_F(Ck2q1l2Test, FurtherCopiesOfTheRightPictureScoreButLeaveThePhaseOnce) {
     for (int k = 1; k < 5; ++k) rest += tapPicture(0, kKey[size_t(k)]) + "wait 2.6\n";
     std::string out = scenario.more(rest + "state\n");
     EXPECT_EQ(lastState(out)["cp_pontosB"], 70);
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
 }
 
 TEST_F(Ck2q1l2Test, RowsGlideTogetherStopOnARightTapAndResumeTheirLeg) {

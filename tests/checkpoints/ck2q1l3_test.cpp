@@ -11,6 +11,7 @@
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
+using testing_support::countLines;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -48,11 +49,6 @@ std::string visit(const std::vector<int>& wrongPhases = {}, const std::map<int, 
     return s + "state\n";
 }
 
-int count(const std::string& out, const std::string& line) {
-    auto lines = linesStartingWith(out, line);
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 struct Ck2q1l3Test : ::testing::Test {
     Scenario scenario;
     engine::Node& node(const std::string& path) { return scenario.node(path); }
@@ -69,7 +65,7 @@ TEST_F(Ck2q1l3Test, AllRightStores110InSlotC) {
     EXPECT_EQ(state["cp_pontosC"], activity::findActivity("ck2q1l3")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoC"], 23);
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     std::vector<std::string> expected(7, "sound certo");
     for (const char* s : {"sound som9", "sound som10", "sound som11", "sound som12", "sound vitoria"}) expected.push_back(s);
     EXPECT_EQ(linesStartingWith(out, "sound "), expected) << "certo in part 1, the word's recording in part 2";

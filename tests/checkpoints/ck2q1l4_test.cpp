@@ -9,6 +9,7 @@
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
+using testing_support::countLines;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -32,11 +33,6 @@ std::string visit() {
     return s + "state\n";
 }
 
-int count(const std::string& out, const std::string& line) {
-    auto lines = linesStartingWith(out, line);
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 std::string names(engine::Node& area) {
     std::string s;
     for (int i = 0; i < area.childCount(); ++i) s += area.child(i)->name();
@@ -57,9 +53,9 @@ TEST_F(Ck2q1l4Test, AllRightStores60AndEndsAtOnceAfterTheLastBadgeReset) {
     std::string script = "set matricula \"4444\"\nopen ck2q1l4\n";
     for (int k = 0; k < 5; ++k) script += order(k, kKey[size_t(k)]) + "wait 1.1\n";
     std::string out = scenario.play(script + order(5, "123") + "wait 0.95\n");
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 0);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 0);
     out += scenario.more("wait 0.1\nstate\nsounds\n");
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     auto state = lastState(out);
     EXPECT_EQ(state["cp_pontosD"], 60);
     EXPECT_EQ(state["cp_pontosD"], activity::findActivity("ck2q1l4")->best) << "the best possible points of the activity table";
@@ -92,7 +88,7 @@ TEST_F(Ck2q1l4Test, AWrongCheckCostsTenAndSendsTheLineBackLastToFirst) {
         EXPECT_EQ(s.node("placar").text(), "0");
         EXPECT_EQ(names(s.node("grp_frases/#1/#0")), "");
         EXPECT_EQ(names(s.node("grp_frases/#1/#1")), c.originAfter);
-        EXPECT_EQ(count(out, "log: errou"), 2) << "the check's and the feedback's";
+        EXPECT_EQ(countLines(out, "log: errou"), 2) << "the check's and the feedback's";
         EXPECT_EQ(linesStartingWith(out, "log: moving object: ").size(), c.taps.size());
         s.more(order(1, "1234") + "wait 1.1\n");
         EXPECT_EQ(s.node("placar").text(), "10");
@@ -133,14 +129,14 @@ TEST_F(Ck2q1l4Test, ASecondRightCheckCountsButLeavesTheSentenceOnce) {
     for (int k = 1; k < 5; ++k) rest += order(k, kKey[size_t(k)]) + "wait 1.1\n";
     out = scenario.more(rest + order(5, "123") + "wait 0.5\ntap verificar\nwait 1.1\nstate\n");
     EXPECT_EQ(lastState(out)["cp_pontosD"], 80);
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
 }
 
 TEST_F(Ck2q1l4Test, TilesAndCheckDoNothingOnceTheActivityHasEnded) {
     std::string out = scenario.play(visit() + "call ClickVerificaResposta\ncall CLickPergunta\nstate\n");
     EXPECT_EQ(node("placar").text(), "60");
     EXPECT_EQ(lastState(out)["cp_pontosD"], 60);
-    EXPECT_EQ(count(out, "log: ck2q1l4: the activity has ended; nothing to check"), 1);
+    EXPECT_EQ(countLines(out, "log: ck2q1l4: the activity has ended; nothing to check"), 1);
 }
 
 TEST_F(Ck2q1l4Test, MenuButtonDuringPlayStoresNothing) {

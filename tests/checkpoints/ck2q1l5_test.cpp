@@ -10,6 +10,7 @@
 #include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
+using testing_support::countLines;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
@@ -33,11 +34,6 @@ std::string visit(const std::map<int, std::vector<std::string>>& wrong = {}) {
     return s + "state\n";
 }
 
-int count(const std::string& out, const std::string& line) {
-    auto lines = linesStartingWith(out, line);
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 struct Ck2q1l5Test : ::testing::Test {
     Scenario scenario;
     engine::Node& node(const std::string& path) { return scenario.node(path); }
@@ -57,7 +53,7 @@ TEST_F(Ck2q1l5Test, AllRightStores60InSlotEWithThePhaseRecordings) {
     EXPECT_EQ(state["cp_pontosE"], activity::findActivity("ck2q1l5")->best) << "the best possible points of the activity table";
     EXPECT_EQ(state["cp_feitas"], 1);
     EXPECT_EQ(state["cp_tempoE"], 10) << "six change-overs of 1.6 s";
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
     auto sounds = linesStartingWith(out, "sound ");
     EXPECT_EQ(sounds, (std::vector<std::string>{"sound som1", "sound som2", "sound som3", "sound som4", "sound som5",
                                                 "sound som6", "sound vitoria"}))
@@ -99,7 +95,7 @@ TEST_F(Ck2q1l5Test, TapsDuringTheChangeOverCountAsWrongAndNeverSkipAPhase) {
     rest += "tap " + button(5, "1") + "\nwait 0.5\ntap " + button(5, "2") + "\ntap " + button(5, "3") + "\nwait 1.1\nstate\n";
     std::string out = scenario.more(rest);
     EXPECT_EQ(lastState(out)["cp_pontosE"], 30);
-    EXPECT_EQ(count(out, "log: GAME OVER WIN!"), 1);
+    EXPECT_EQ(countLines(out, "log: GAME OVER WIN!"), 1);
 }
 
 TEST_F(Ck2q1l5Test, MenuButtonDuringPlayStoresNothing) {

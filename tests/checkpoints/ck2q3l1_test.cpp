@@ -6,15 +6,16 @@
 #include "activity/activity_table.h"
 #include "checkpoints/ck2q3l1.h"
 #include "engine/engine.h"
-#include "group3_support.h"
+#include "support/scenario.h"
 
-using group3::countLines;
-using group3::saves;
 using testing_support::lastLineStartingWith;
 using testing_support::lastSound;
+using testing_support::countLines;
+using testing_support::saves;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
+using testing_support::lowerCaseWords;
 
 namespace {
 
@@ -133,17 +134,6 @@ TEST_F(Ck2q3l1Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {
     EXPECT_EQ(second["cp_tempoK"], first["cp_tempoK"].get<int>() + 6);
 }
 
-// The words of a text, lower case.
-std::set<std::string> words(const std::string& text) {
-    std::set<std::string> out;
-    std::string w;
-    for (char c : text + " ") {
-        if (std::isalpha(static_cast<unsigned char>(c))) w += char(std::tolower(static_cast<unsigned char>(c)));
-        else if (!w.empty()) out.insert(std::exchange(w, std::string()));
-    }
-    return out;
-}
-
 TEST_F(Ck2q3l1Test, EachRecordingNamesThePictureOfTheRightButtonOnly) {
     scenario.play("open ck2q3l1\n");
     auto* activity = scenario.program().engine().screen()->get<checkpoints::ch2q3l1>("ch2q3l1");
@@ -153,7 +143,7 @@ TEST_F(Ck2q3l1Test, EachRecordingNamesThePictureOfTheRightButtonOnly) {
         SCOPED_TRACE("phase " + std::to_string(k));
         engine::Node& screen = node("telas/#" + std::to_string(k));
         ASSERT_NE(activity->audio[size_t(k)], nullptr);
-        std::set<std::string> said = words(activity->audio[size_t(k)]->clip.text);
+        std::set<std::string> said = lowerCaseWords(activity->audio[size_t(k)]->clip.text);
         EXPECT_EQ(screen.child(1)->binding(engine::Event::Tap)->op, "ClickAudio");
         EXPECT_EQ(screen.child(2)->name(), "btn01");
         for (int i : {2, 3}) {

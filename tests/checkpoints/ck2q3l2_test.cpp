@@ -7,15 +7,16 @@
 #include "activity/activity_table.h"
 #include "checkpoints/ck2q3l2.h"
 #include "engine/engine.h"
-#include "group3_support.h"
+#include "support/scenario.h"
 
-using group3::countLines;
-using group3::saves;
 using testing_support::lastLineStartingWith;
 using testing_support::lastSound;
+using testing_support::countLines;
+using testing_support::saves;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
+using testing_support::upperCaseWords;
 
 namespace {
 
@@ -151,17 +152,6 @@ TEST_F(Ck2q3l2Test, ASecondFinishAddsSecondsReplacesPointsAndCountsOnce) {
     EXPECT_GT(second["cp_tempoL"].get<int>(), first["cp_tempoL"].get<int>() + 50);
 }
 
-// Words of a recording, upper case.
-std::set<std::string> words(const std::string& text) {
-    std::set<std::string> out;
-    std::string w;
-    for (char c : text + " ") {
-        if (std::isalpha(static_cast<unsigned char>(c))) w += char(std::toupper(static_cast<unsigned char>(c)));
-        else if (!w.empty()) out.insert(std::exchange(w, std::string()));
-    }
-    return out;
-}
-
 TEST_F(Ck2q3l2Test, EveryWordCanBeSpelledFromItsGroupAndIsSaidInItsRecording) {
     scenario.play("open ck2q3l2\n");
     auto* activity = scenario.program().engine().screen()->get<checkpoints::ck2q3l2>("ck2q3l2");
@@ -169,7 +159,7 @@ TEST_F(Ck2q3l2Test, EveryWordCanBeSpelledFromItsGroupAndIsSaidInItsRecording) {
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE("phase " + std::to_string(k));
         EXPECT_EQ(activity->Respostas[size_t(k)][3].empty(), k != 0);
-        std::set<std::string> said = words(activity->audio[size_t(k)]->clip.text);
+        std::set<std::string> said = upperCaseWords(activity->audio[size_t(k)]->clip.text);
         for (int w = 0; w < int(kWords[size_t(k)].size()); ++w) {
             const std::string& word = kWords[size_t(k)][size_t(w)];
             EXPECT_EQ(activity->Respostas[size_t(k)][size_t(w)], word);

@@ -6,13 +6,13 @@
 #include "activity/activity_table.h"
 #include "checkpoints/ck2q3l4.h"
 #include "engine/engine.h"
-#include "engine/render/draw_list.h"
-#include "group3_support.h"
+#include "render/draw_list.h"
+#include "support/scenario.h"
 
-using group3::countLines;
-using group3::saves;
 using testing_support::lastLineStartingWith;
 using testing_support::lastSound;
+using testing_support::countLines;
+using testing_support::saves;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;

@@ -6,12 +6,12 @@
 #include "activity/activity_table.h"
 #include "checkpoints/ck2q3l5.h"
 #include "engine/engine.h"
-#include "group3_support.h"
+#include "support/scenario.h"
 
-using group3::countLines;
-using group3::saves;
 using testing_support::lastLineStartingWith;
 using testing_support::lastSound;
+using testing_support::countLines;
+using testing_support::saves;
 using testing_support::lastState;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "activity/activity_table.h"
-#include "checkpoints/ch2q4l2.h"
+#include "checkpoints/ck2q4l2.h"
 #include "engine/engine.h"
 #include "group4_support.h"
 

@@ -2,8 +2,8 @@
 // lead back to it; playing all five stores slots K, L, M and N.
 #include <gtest/gtest.h>
 
-#include "group3_support.h"
 #include "menu_plays.h"
+#include "support/scenario.h"
 
 using testing_support::lastLineStartingWith;
 using testing_support::lastState;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/posix_storage.h"
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 #include "support/test_engine.h"
 
 using testing_support::TestEngine;

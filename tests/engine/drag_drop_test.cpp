@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/draw_list.h"
 #include "probe.h"
+#include "render/draw_list.h"
 #include "support/test_engine.h"
 
 using engine::InputEvent;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/physics.h"
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 #include "support/test_engine.h"
 
 using engine::Node;

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/runner.h"
 #include "probe.h"
+#include "runner/runner.h"
 #include "support/test_engine.h"
 
 using testing_support::TestEngine;

@@ -2,8 +2,8 @@
 // template arguments, repeats over lists and counts, and templates copied at run time.
 #include <gtest/gtest.h>
 
-#include "engine/design.h"
-#include "engine/design/spoken_texts.h"
+#include "design/design.h"
+#include "design/spoken_texts.h"
 
 namespace {
 

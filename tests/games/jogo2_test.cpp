@@ -8,6 +8,7 @@
 #include "game_test.h"
 #include "support/scenario.h"
 
+using testing_support::saves;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
@@ -149,7 +150,7 @@ TEST_F(Jogo2, ADoubleFinalCheckStoresOnce) {
     out += s.more("wait 2\n");
     auto logs = linesStartingWith(out, "log: ");
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "log: FIM!"), 1);
-    EXPECT_EQ(linesStartingWith(out, "log: VAMOS SALVAR OS DADOS!!").size(), 1u);
+    EXPECT_EQ(saves(out), 1);
     EXPECT_EQ(learner().games_pontosB, 130);
     EXPECT_EQ(learner().games_feitas, 1);
 }

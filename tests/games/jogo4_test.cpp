@@ -8,10 +8,11 @@
 
 #include "engine/engine.h"
 #include "game_plays.h"
-#include "record/functions_class.h"
 #include "game_test.h"
+#include "record/functions_class.h"
 #include "support/scenario.h"
 
+using testing_support::saves;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
@@ -224,7 +225,7 @@ TEST_F(Jogo4, SecondCheckInTheLastPhaseFinishesOnce) {
     out += s.more("wait 0.6\n");  // the second check's badge reset is due now
     auto logs = linesStartingWith(out, "log: ");
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "log: FIM!"), 1);
-    EXPECT_EQ(int(linesStartingWith(out, "log: VAMOS SALVAR OS DADOS!!").size()), 1) << "the result is stored once";
+    EXPECT_EQ(saves(out), 1) << "the result is stored once";
     EXPECT_EQ(learner().games_tempoD, seconds);
     EXPECT_EQ(learner().games_pontosD, 170) << "the score when the end ran, the second check included";
     EXPECT_EQ(learner().games_feitas, 1);

@@ -8,6 +8,7 @@
 #include "game_test.h"
 #include "support/scenario.h"
 
+using testing_support::saves;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
@@ -170,7 +171,7 @@ TEST_F(Jogo7, SentenceChecksJudgeTheOrderAndADoubleFinalCheckStoresOnce) {
     EXPECT_EQ(score(), "70") << "both checks are judged";
     auto logs = linesStartingWith(out, "log: ");
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "log: FIM!"), 1);
-    EXPECT_EQ(linesStartingWith(out, "log: VAMOS SALVAR OS DADOS!!").size(), 1u);
+    EXPECT_EQ(saves(out), 1);
     EXPECT_EQ(learner().games_pontosG, 70) << "the score when the end ran, the second check included";
     EXPECT_EQ(learner().games_feitas, 1);
     check(5);

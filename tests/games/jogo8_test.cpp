@@ -9,6 +9,7 @@
 #include "game_test.h"
 #include "support/scenario.h"
 
+using testing_support::saves;
 using testing_support::linesStartingWith;
 using testing_support::Scenario;
 
@@ -157,7 +158,7 @@ TEST_F(Jogo8, ADoubleFinalDropStoresOnce) {
     out += s.more("wait 2\n");
     auto logs = linesStartingWith(out, "log: ");
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "log: FIM!"), 1);
-    EXPECT_EQ(linesStartingWith(out, "log: VAMOS SALVAR OS DADOS!!").size(), 1u);
+    EXPECT_EQ(saves(out), 1);
     EXPECT_EQ(learner().games_pontosH, 80);
     EXPECT_EQ(learner().games_feitas, 1);
 }

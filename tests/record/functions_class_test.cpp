@@ -94,12 +94,7 @@ TEST_F(RecordTest, GetUsersListsOnlyPrefixedDatFilesAndDecodesTheirIds) {
     for (const char* name : {"userMV02_x.dat", "other.dat", "userMV02_y.txt", "userMV02_.dat", "userMV02_a%2Fb.dat",
                              "userMV02_z.dat.new"})
         touch(path(name));
-    functions->GetUsers();
-    std::vector<std::string> listed;
-    for (const auto& u : learner.users)
-        if (u) listed.push_back(*u);
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"a/b", "x"}));
+    EXPECT_EQ(listedUsers(), (std::vector<std::string>{"a/b", "x"}));
     EXPECT_EQ(functions->i, 2);
     EXPECT_TRUE(log->contains("<tessel>ENTREI NO GET USERS..."));
 }
@@ -123,12 +118,7 @@ TEST_F(RecordTest, TypedNamesNeverWriteOutsideTheDataFolderAndListBack) {
     std::ifstream outside(dir.path() + "/../../x.dat");
     EXPECT_FALSE(outside.good());
     reopen();
-    functions->GetUsers();
-    std::vector<std::string> listed;
-    for (const auto& u : learner.users)
-        if (u) listed.push_back(*u);
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"..", "../../x", "/tmp/evil", "a/b", "a\\b"}));
+    EXPECT_EQ(listedUsers(), (std::vector<std::string>{"..", "../../x", "/tmp/evil", "a/b", "a\\b"}));
 }
 
 TEST_F(RecordTest, FailedReplaceKeepsTheOldFileOpensNothingAndLogs) {

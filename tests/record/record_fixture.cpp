@@ -1,5 +1,7 @@
 #include "record_fixture.h"
 
+#include <algorithm>
+
 #include "record/record_components.h"
 
 namespace record_test {
@@ -22,6 +24,15 @@ void RecordTest::SetUp() {
                                               registry, designs);
     log = std::make_unique<engine::LogCapture>(engine->log());
     reopen();
+}
+
+std::vector<std::string> RecordTest::listedUsers() {
+    functions->GetUsers();
+    std::vector<std::string> listed;
+    for (const auto& u : learner.users)
+        if (u) listed.push_back(*u);
+    std::sort(listed.begin(), listed.end());
+    return listed;
 }
 
 void RecordTest::reopen() {

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "design/design.h"
 #include "engine/backend/posix_storage.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
@@ -51,6 +53,8 @@ protected:
         for (int k = 0; k < n; ++k) engine->frame(dt);
     }
     std::string path(const std::string& fileName) const { return dir.path() + "/" + fileName; }
+    // GetUsers, then the learners it listed, sorted.
+    std::vector<std::string> listedUsers();
 
     testing_support::TempDir dir;
     record::DataModel learner;

@@ -123,12 +123,7 @@ TEST_F(RecordTest, LearnersNamedLikeAnotherLearnersTemporariesKeepTheirFilesWhen
         EXPECT_EQ(back.cp_pontosA, int32_t(name.size())) << name;
     }
     reopen();
-    functions->GetUsers();
-    std::vector<std::string> listed;
-    for (const auto& u : learner.users)
-        if (u) listed.push_back(*u);
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"kid", "kid.dat.tmp-", "kid.dat.tmp-1", "kid.dat.tmp-ABCDEF"}));
+    EXPECT_EQ(listedUsers(), (std::vector<std::string>{"kid", "kid.dat.tmp-", "kid.dat.tmp-1", "kid.dat.tmp-ABCDEF"}));
 }
 
 // A child process saves over and over and reports each finished save; it is killed at a

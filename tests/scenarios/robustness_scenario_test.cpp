@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runner.h"
+#include "runner/runner.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"

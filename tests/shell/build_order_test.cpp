@@ -5,8 +5,8 @@
 
 #include "activity/activity_table.h"
 #include "engine/screen_table.h"
+#include "shell/back_key.h"
 #include "shell/screen_order.h"
-#include "shell/startup.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "support/scenario.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/node.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 
 namespace testing_support {
 
@@ -84,6 +87,31 @@ std::string lastLineStartingWith(const std::string& output, const std::string& p
 std::string lastSound(const std::string& output, std::source_location where) {
     return lastLineStartingWith(output, "sound ", where);
 }
+
+
+int countLines(const std::string& output, const std::string& line) {
+    const std::vector<std::string> lines = linesStartingWith(output, line);
+    return int(std::count(lines.begin(), lines.end(), line));
+}
+
+int saves(const std::string& output) { return int(linesStartingWith(output, "log: VAMOS SALVAR OS DADOS!!").size()); }
+
+namespace {
+
+std::set<std::string> wordsOf(const std::string& text, int (*toCase)(int)) {
+    std::set<std::string> out;
+    std::string w;
+    for (char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) w += char(toCase(static_cast<unsigned char>(c)));
+        else if (!w.empty()) out.insert(std::exchange(w, std::string()));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::set<std::string> lowerCaseWords(const std::string& text) { return wordsOf(text, ::tolower); }
+std::set<std::string> upperCaseWords(const std::string& text) { return wordsOf(text, ::toupper); }
 
 nlohmann::json lastState(const std::string& output) {
     auto lines = linesStartingWith(output, "state ");

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <source_location>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,16 @@ std::string lastLineStartingWith(const std::string& output, const std::string& p
 
 // The last sound of `output` ("sound NAME", from the runner's `sounds`), as above.
 std::string lastSound(const std::string& output, std::source_location where = std::source_location::current());
+
+// How many lines of `output` are exactly `line`.
+int countLines(const std::string& output, const std::string& line);
+
+// How many times the learner file was saved ("VAMOS SALVAR OS DADOS!!" in the log).
+int saves(const std::string& output);
+
+// The words of a text (runs of letters, punctuation dropped), in lower or upper case.
+std::set<std::string> lowerCaseWords(const std::string& text);
+std::set<std::string> upperCaseWords(const std::string& text);
 
 // The learner state of the last "state" line of `output` (an empty object when none).
 nlohmann::json lastState(const std::string& output);

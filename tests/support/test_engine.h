@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "design/design.h"
 #include "engine/engine.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 #include "support/scenario.h"
 
 using engine::InputEvent;

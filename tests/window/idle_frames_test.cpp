@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/sdl_offscreen.h"
-#include "engine/render/picture_gate.h"
+#include "render/picture_gate.h"
 #include "support/scenario.h"
 #include "support/test_engine.h"
 #include "window_support.h"

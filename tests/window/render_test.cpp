@@ -8,7 +8,7 @@
 
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 #include "support/scenario.h"
 #include "support/test_engine.h"
 #include "window_support.h"

@@ -23,8 +23,8 @@
 #include "engine/backend/posix_storage.h"
 #include "engine/backend/sound_synth.h"
 #include "engine/backend/voices.h"
-#include "engine/design.h"
-#include "engine/design/spoken_texts.h"
+#include "design/design.h"
+#include "design/spoken_texts.h"
 #include "engine/voice_pack.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/background.h"
+#include "engine/thread_priority.h"
 #include "engine/backend/clip_level.h"
 #include "engine/backend/ogg_vorbis.h"
 #include "engine/backend/sound_synth.h"

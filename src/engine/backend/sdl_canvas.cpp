@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/background.h"
+#include "engine/thread_priority.h"
 #include "engine/backend/picture_size.h"
 #include "engine/backend/raster.h"
 #include "engine/backend/surface_blend.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/damage.h"
-#include "engine/render/draw_list.h"
+#include "render/damage.h"
+#include "render/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,7 +5,7 @@
 
 #include "engine/backend/sdl_canvas.h"
 #include "engine/engine.h"
-#include "engine/runner.h"
+#include "runner/runner.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

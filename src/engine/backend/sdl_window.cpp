@@ -12,10 +12,11 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
-#include "engine/design/spoken_texts.h"
+#include "design/design.h"
+#include "design/spoken_texts.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
-#include "engine/render/picture_gate.h"
+#include "render/picture_gate.h"
 
 namespace engine {
 
@@ -34,11 +35,14 @@ struct SpeechAhead {
     std::vector<std::string> screens;
     size_t at = 0;
     bool listed = false;
-    void next(DesignLibrary& designs, MixerAudio& audio) {
-        if (!listed) screens = designs.screenNames(), listed = true;
+    void next(Designs& source, MixerAudio& audio) {
+        // The texts come from the design language's expansion; other sources have none.
+        auto* designs = dynamic_cast<DesignLibrary*>(&source);
+        if (!designs) return;
+        if (!listed) screens = designs->screenNames(), listed = true;
         if (at >= screens.size()) return;
         std::vector<std::string> texts;
-        if (spokenTextsOfScreen(designs, screens[at++], texts)) return;  // its build reports it
+        if (spokenTextsOfScreen(*designs, screens[at++], texts)) return;  // its build reports it
         for (const std::string& text : texts) {
             Clip clip;
             clip.kind = Clip::Kind::Speech;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/input.h"
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 
 union SDL_Event;
 struct SDL_Window;

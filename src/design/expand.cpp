@@ -1,10 +1,10 @@
-#include "engine/design/expand.h"
+#include "design/expand.h"
 
 #include <utility>
 #include <vector>
 
-#include "engine/design.h"
-#include "engine/design/expression.h"
+#include "design/design.h"
+#include "design/expression.h"
 
 namespace engine::design {
 

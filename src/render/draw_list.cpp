@@ -1,4 +1,4 @@
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/runner.h"
+#include "runner/runner.h"
 
 #include <algorithm>
 #include <climits>

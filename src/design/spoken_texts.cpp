@@ -1,10 +1,10 @@
-#include "engine/design/spoken_texts.h"
+#include "design/spoken_texts.h"
 
 #include <algorithm>
 #include <set>
 
-#include "engine/design.h"
-#include "engine/design/parse.h"
+#include "design/design.h"
+#include "design/parse.h"
 
 namespace engine {
 

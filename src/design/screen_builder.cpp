@@ -3,9 +3,9 @@
 // the control bindings.
 #include <set>
 
-#include "engine/design.h"
-#include "engine/design/expand.h"
-#include "engine/design/parse.h"
+#include "design/design.h"
+#include "design/expand.h"
+#include "design/parse.h"
 #include "engine/engine.h"
 #include "engine/screen.h"
 
@@ -269,7 +269,12 @@ Node* instantiateTemplate(Screen& screen, const std::string& templateName, Node&
     std::string error;
     std::vector<ComponentSpec> specs;
     // The screen's own templates first, as when its design was expanded.
-    const DesignLibrary& designs = screen.engine().designs();
+    const auto* library = dynamic_cast<const DesignLibrary*>(&screen.engine().designs());
+    if (!library) {
+        screen.engine().log().line("cannot copy template: " + what + ": the screen's designs have no templates");
+        return nullptr;
+    }
+    const DesignLibrary& designs = *library;
     json expanded;
     std::unique_ptr<Node> n;
     if (design::expandObject(json{{"use", templateName}}, designs, parent.path(), 0, expanded, error,
@@ -295,6 +300,15 @@ Node* copyObject(Screen& screen, const Node& original, Node& parent, int index) 
             if (inside.count(b.target)) b.target = nullptr;
     });
     return adopt(screen, std::move(copy), specs, parent, index, original.path());
+}
+
+std::unique_ptr<Screen> DesignLibrary::build(Engine& engine, const std::string& screen, int position,
+                                             std::string& error) {
+    return ScreenBuilder(engine, *this, engine.registry()).build(screen, position, error);
+}
+
+Node* DesignLibrary::copyObject(Screen& screen, const Node& original, Node& parent, int index) {
+    return engine::copyObject(screen, original, parent, index);
 }
 
 std::unique_ptr<Screen> ScreenBuilder::build(const std::string& name, int position, std::string& error) {

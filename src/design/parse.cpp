@@ -1,11 +1,11 @@
-#include "engine/design/parse.h"
+#include "design/parse.h"
 
 #include <cmath>
 #include <map>
 
-#include "engine/design.h"
-#include "engine/design/expand.h"
-#include "engine/design_drag.h"
+#include "design/design.h"
+#include "design/drag.h"
+#include "design/expand.h"
 
 namespace engine::design {
 
@@ -231,6 +231,20 @@ struct Parser {
     }
 
     std::unique_ptr<Node> node(const json& given, const std::string& parentPath, int depth);
+
+    // What one key of an object made of its value.
+    enum class KeyResult { Set, BadValue, Failed };  // Failed: the error is reported already
+    KeyResult key(const std::string& k, const json& v, const json& object, Node& n, const std::string& path,
+                  std::optional<bool>& catchFlag);
+    // The widget keys, each true for a value of the right form.
+    bool shapeKey(const json& v, Node& n);
+    bool buttonKey(const json& v, Node& n);
+    bool inputKey(const json& v, Node& n);
+    bool dropdownKey(const json& v, Node& n);
+    bool animatorKey(const json& v, Node& n);
+    // The components attached to the object, kept for the screen to create.
+    bool attachedComponents(const json& object, Node& n, const std::string& path);
+    bool children(const json& object, Node& n, const std::string& path, int depth);
 };
 
 // Siblings of one name are ambiguous to a path, to a patch of a template's children by
@@ -261,146 +275,183 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
         return nullptr;
     }
     for (auto& [k, v] : j.items()) {
-        bool ok = true;
         if (k == "name" || k == "anchor" || k == "children" || k == "components" || k == "note") continue;
-        else if (k == "active") ok = v.is_boolean() && (n->setActive(v.get<bool>()), true);
-        else if (k == "ignoreLayout") ok = v.is_boolean() && (n->ignoreLayout = v.get<bool>(), true);
-        else if (k == "pivot") ok = point(v, n->pivot);
-        else if (k == "box") {
-            // [x, y, w, h]: the position and the size in one.
-            ok = v.is_array() && v.size() == 4 && !j.contains("pos") && !j.contains("size") &&
-                 measure(v[0], n->position.x) && measure(v[1], n->position.y) && measure(v[2], n->sizeDelta.x) &&
-                 measure(v[3], n->sizeDelta.y);
-        }
-        else if (k == "pos") ok = vec2(v, n->position);
-        else if (k == "size") ok = vec2(v, n->sizeDelta);
-        else if (k == "margin") {
-            float m = 0;
-            ok = measure(v, m);
-            n->sizeDelta = {-2 * m, -2 * m};
-        } else if (k == "scale") ok = vec2(v, n->scale);
-        else if (k == "rotation") ok = measure(v, n->rotation);
-        else if (k == "color") ok = color(v, n->color);
-        else if (k == "catch") ok = v.is_boolean() && (catchFlag = v.get<bool>(), true);
-        else if (k == "label") {
-            if (!label(v, *n, path)) return nullptr;
-        } else if (k == "picture") {
-            n->image = std::make_unique<Image>();
-            ok = v.is_string() && (n->image->picture = v.get<std::string>(), true);
-        } else if (k == "shape") {
-            n->shape = std::make_unique<Shape>();
-            if (v.is_number()) ok = size(v, n->shape->radius, false);
-            else if (v.is_object()) {
-                for (auto& [sk, sv] : v.items()) {
-                    if (sk == "radius" && size(sv, n->shape->radius, false)) {
-                    } else if (sk == "border" && size(sv, n->shape->border, false)) {
-                    } else if (sk == "borderColor" && color(sv, n->shape->borderColor)) {
-                    } else ok = false;
-                }
-            } else ok = v.is_boolean();
-        } else if (k == "button") {
-            n->button = std::make_unique<Button>();
-            if (v.is_object()) {
-                for (auto& [bk, bv] : v.items()) {
-                    if (bk == "interactable" && bv.is_boolean()) n->button->interactable = bv.get<bool>();
-                    else if (bk == "fadeWhenLocked" && bv.is_boolean()) n->button->fadeWhenLocked = bv.get<bool>();
-                    else ok = false;
-                }
-            } else ok = v.is_boolean();
-        } else if (k == "input") {
-            n->input = std::make_unique<InputField>();
-            if (!v.is_object()) ok = false;
-            else
-                for (auto& [ik, iv] : v.items()) {
-                    if (ik == "placeholder" && iv.is_string()) n->input->placeholder = iv.get<std::string>();
-                    else if (ik == "limit" && count(iv, n->input->charLimit, kMaxCharLimit)) {
-                    } else if (ik == "size" && size(iv, n->input->fontSize, true)) {
-                    } else if (ik == "text" && iv.is_string()) n->input->text = iv.get<std::string>();
-                    else ok = false;
-                }
-        } else if (k == "dropdown") {
-            n->dropdown = std::make_unique<Dropdown>();
-            if (!v.is_object()) ok = false;
-            else
-                for (auto& [dk, dv] : v.items()) {
-                    if (dk == "options" && dv.is_array()) {
-                        for (auto& o : dv) {
-                            if (!o.is_string()) ok = false;
-                            else n->dropdown->options.push_back(o.get<std::string>());
-                        }
-                    } else if (dk == "value" && dv.is_number_integer()) n->dropdown->value = dv.get<int>();
-                    else if (dk == "size" && size(dv, n->dropdown->fontSize, true)) {
-                    } else ok = false;
-                }
-        } else if (k == "scroll") {
-            n->scroll = std::make_unique<ScrollList>();
-            ok = v.is_boolean() || v.is_object();
-        } else if (k == "layout") {
-            if (!layout(v, *n, path)) return nullptr;
-        } else if (k == "animator") {
-            n->animator = std::make_unique<Animator>();
-            if (!v.is_object()) ok = false;
-            else
-                for (auto& [ak, av] : v.items()) {
-                    if (ak == "motion" && av.is_string()) n->animator->motion = av.get<std::string>();
-                    else if (ak == "params" && av.is_object()) {
-                        for (auto& [pk, pv] : av.items()) {
-                            if (!pv.is_number_integer()) ok = false;
-                            else n->animator->params[pk] = pv.get<int>();
-                        }
-                    } else ok = false;
-                }
-        } else if (k == "sound") {
-            n->sound = std::make_unique<SoundSource>();
-            if (!clip(v, n->sound->clip, path)) return nullptr;
-        } else if (k == "on") {
-            if (!bindings(v, *n, path)) return nullptr;
-        } else if (isDragKey(k)) {
-            if (auto why = parseDragKey(k, v, *n)) {
-                fail(path, *why);
-                return nullptr;
-            }
-        } else {
-            fail(path, "unknown key \"" + k + "\"");
-            return nullptr;
-        }
-        if (!ok) {
+        const KeyResult r = key(k, v, j, *n, path, catchFlag);
+        if (r == KeyResult::Failed) return nullptr;
+        if (r == KeyResult::BadValue) {
             fail(path, "bad value for \"" + k + "\"");
             return nullptr;
         }
     }
     n->catchesPointer =
         catchFlag.value_or(n->button || n->input || n->dropdown || n->scroll || n->drag || n->cell || !n->bindings.empty());
-    if (components && j.contains("components")) {
-        const json& list = j["components"];
-        if (!list.is_array()) {
-            fail(path, "\"components\" must be a list");
-            return nullptr;
-        }
-        for (const json& c : list) components->push_back({n.get(), c});
-    }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) {
-            fail(path, "\"children\" must be a list");
-            return nullptr;
-        }
-        std::map<std::string, int> firstNamed;
-        for (auto& c : j["children"]) {
-            auto child = node(c, path, depth + 1);
-            if (!child) return nullptr;
-            const int at = n->childCount();
-            auto [first, isNew] = firstNamed.emplace(child->name(), at);
-            if (!isNew && !(judgedByName(*n->child(first->second)) && judgedByName(*child))) {
-                error = where + ": " + path + "/#" + std::to_string(first->second) + " and " + path + "/#" +
-                        std::to_string(at) + " are both named '" + child->name() +
-                        "': siblings need names of their own, unless each is judged by its name (bound with \"on\", "
-                        "dragged or a drop cell)";
-                return nullptr;
-            }
-            n->addChild(std::move(child));
-        }
-    }
+    if (!attachedComponents(j, *n, path) || !children(j, *n, path, depth)) return nullptr;
     return n;
+}
+
+Parser::KeyResult Parser::key(const std::string& k, const json& v, const json& j, Node& node, const std::string& path,
+                              std::optional<bool>& catchFlag) {
+    Node* n = &node;
+    auto result = [](bool ok) { return ok ? KeyResult::Set : KeyResult::BadValue; };
+    auto reported = [](bool ok) { return ok ? KeyResult::Set : KeyResult::Failed; };
+    if (k == "active") return result(v.is_boolean() && (n->setActive(v.get<bool>()), true));
+    if (k == "ignoreLayout") return result(v.is_boolean() && (n->ignoreLayout = v.get<bool>(), true));
+    if (k == "pivot") return result(point(v, n->pivot));
+    if (k == "box") {
+        // [x, y, w, h]: the position and the size in one.
+        return result(v.is_array() && v.size() == 4 && !j.contains("pos") && !j.contains("size") &&
+                      measure(v[0], n->position.x) && measure(v[1], n->position.y) &&
+                      measure(v[2], n->sizeDelta.x) && measure(v[3], n->sizeDelta.y));
+    }
+    if (k == "pos") return result(vec2(v, n->position));
+    if (k == "size") return result(vec2(v, n->sizeDelta));
+    if (k == "margin") {
+        float m = 0;
+        const bool ok = measure(v, m);
+        n->sizeDelta = {-2 * m, -2 * m};
+        return result(ok);
+    }
+    if (k == "scale") return result(vec2(v, n->scale));
+    if (k == "rotation") return result(measure(v, n->rotation));
+    if (k == "color") return result(color(v, n->color));
+    if (k == "catch") return result(v.is_boolean() && (catchFlag = v.get<bool>(), true));
+    if (k == "label") return reported(label(v, *n, path));
+    if (k == "picture") {
+        n->image = std::make_unique<Image>();
+        return result(v.is_string() && (n->image->picture = v.get<std::string>(), true));
+    }
+    if (k == "shape") return result(shapeKey(v, *n));
+    if (k == "button") return result(buttonKey(v, *n));
+    if (k == "input") return result(inputKey(v, *n));
+    if (k == "dropdown") return result(dropdownKey(v, *n));
+    if (k == "scroll") {
+        n->scroll = std::make_unique<ScrollList>();
+        return result(v.is_boolean() || v.is_object());
+    }
+    if (k == "layout") return reported(layout(v, *n, path));
+    if (k == "animator") return result(animatorKey(v, *n));
+    if (k == "sound") {
+        n->sound = std::make_unique<SoundSource>();
+        return reported(clip(v, n->sound->clip, path));
+    }
+    if (k == "on") return reported(bindings(v, *n, path));
+    if (isDragKey(k)) {
+        if (auto why = parseDragKey(k, v, *n)) {
+            fail(path, *why);
+            return KeyResult::Failed;
+        }
+        return KeyResult::Set;
+    }
+    fail(path, "unknown key \"" + k + "\"");
+    return KeyResult::Failed;
+}
+
+bool Parser::shapeKey(const json& v, Node& n) {
+    n.shape = std::make_unique<Shape>();
+    if (v.is_number()) return size(v, n.shape->radius, false);
+    if (!v.is_object()) return v.is_boolean();
+    bool ok = true;
+    for (auto& [sk, sv] : v.items()) {
+        if (sk == "radius" && size(sv, n.shape->radius, false)) {
+        } else if (sk == "border" && size(sv, n.shape->border, false)) {
+        } else if (sk == "borderColor" && color(sv, n.shape->borderColor)) {
+        } else ok = false;
+    }
+    return ok;
+}
+
+bool Parser::buttonKey(const json& v, Node& n) {
+    n.button = std::make_unique<Button>();
+    if (!v.is_object()) return v.is_boolean();
+    bool ok = true;
+    for (auto& [bk, bv] : v.items()) {
+        if (bk == "interactable" && bv.is_boolean()) n.button->interactable = bv.get<bool>();
+        else if (bk == "fadeWhenLocked" && bv.is_boolean()) n.button->fadeWhenLocked = bv.get<bool>();
+        else ok = false;
+    }
+    return ok;
+}
+
+bool Parser::inputKey(const json& v, Node& n) {
+    n.input = std::make_unique<InputField>();
+    if (!v.is_object()) return false;
+    bool ok = true;
+    for (auto& [ik, iv] : v.items()) {
+        if (ik == "placeholder" && iv.is_string()) n.input->placeholder = iv.get<std::string>();
+        else if (ik == "limit" && count(iv, n.input->charLimit, kMaxCharLimit)) {
+        } else if (ik == "size" && size(iv, n.input->fontSize, true)) {
+        } else if (ik == "text" && iv.is_string()) n.input->text = iv.get<std::string>();
+        else ok = false;
+    }
+    return ok;
+}
+
+bool Parser::dropdownKey(const json& v, Node& n) {
+    n.dropdown = std::make_unique<Dropdown>();
+    if (!v.is_object()) return false;
+    bool ok = true;
+    for (auto& [dk, dv] : v.items()) {
+        if (dk == "options" && dv.is_array()) {
+            for (auto& o : dv) {
+                if (!o.is_string()) ok = false;
+                else n.dropdown->options.push_back(o.get<std::string>());
+            }
+        } else if (dk == "value" && dv.is_number_integer()) n.dropdown->value = dv.get<int>();
+        else if (dk == "size" && size(dv, n.dropdown->fontSize, true)) {
+        } else ok = false;
+    }
+    return ok;
+}
+
+bool Parser::animatorKey(const json& v, Node& n) {
+    n.animator = std::make_unique<Animator>();
+    if (!v.is_object()) return false;
+    bool ok = true;
+    for (auto& [ak, av] : v.items()) {
+        if (ak == "motion" && av.is_string()) n.animator->motion = av.get<std::string>();
+        else if (ak == "params" && av.is_object()) {
+            for (auto& [pk, pv] : av.items()) {
+                if (!pv.is_number_integer()) ok = false;
+                else n.animator->params[pk] = pv.get<int>();
+            }
+        } else ok = false;
+    }
+    return ok;
+}
+
+bool Parser::attachedComponents(const json& j, Node& n, const std::string& path) {
+    if (!components || !j.contains("components")) return true;
+    const json& list = j["components"];
+    if (!list.is_array()) {
+        fail(path, "\"components\" must be a list");
+        return false;
+    }
+    for (const json& c : list) components->push_back({&n, c});
+    return true;
+}
+
+bool Parser::children(const json& j, Node& n, const std::string& path, int depth) {
+    if (!j.contains("children")) return true;
+    if (!j["children"].is_array()) {
+        fail(path, "\"children\" must be a list");
+        return false;
+    }
+    std::map<std::string, int> firstNamed;
+    for (auto& c : j["children"]) {
+        auto child = node(c, path, depth + 1);
+        if (!child) return false;
+        const int at = n.childCount();
+        auto [first, isNew] = firstNamed.emplace(child->name(), at);
+        if (!isNew && !(judgedByName(*n.child(first->second)) && judgedByName(*child))) {
+            error = where + ": " + path + "/#" + std::to_string(first->second) + " and " + path + "/#" +
+                    std::to_string(at) + " are both named '" + child->name() +
+                    "': siblings need names of their own, unless each is judged by its name (bound with \"on\", "
+                    "dragged or a drop cell)";
+            return false;
+        }
+        n.addChild(std::move(child));
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/screen_dump.h"
+#include "runner/screen_dump.h"
 
 #include <iomanip>
 #include <sstream>

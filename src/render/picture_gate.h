@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/design_drag.h"
+#include "design/drag.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/design/parse.h"
+#include "design/parse.h"
 #include "engine/node.h"
 
 namespace engine {

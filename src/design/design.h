@@ -9,8 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/component.h"
 #include "engine/animation.h"
+#include "engine/component.h"
+#include "engine/designs.h"
 
 namespace engine {
 
@@ -19,8 +20,9 @@ class Screen;
 class Storage;
 
 // The screen designs and shared templates, read from the designs folder:
-// "NAME.json" per screen and "templates/*.json" with named templates.
-class DesignLibrary {
+// "NAME.json" per screen and "templates/*.json" with named templates. The engine builds its
+// screens through it.
+class DesignLibrary : public Designs {
 public:
     // Reads every template file; returns an error naming the file when one is broken.
     // A file that the folder's index (templates/index.json) lists but the folder lacks is
@@ -33,7 +35,11 @@ public:
     void addTemplate(const std::string& name, nlohmann::json node, const std::string& file);
     void addScreen(const std::string& screen, nlohmann::json design, const std::string& file);
 
-    bool hasScreen(const std::string& screen) const;
+    bool hasScreen(const std::string& screen) const override;
+    std::string fileOf(const std::string& screen) const override;
+    std::unique_ptr<Screen> build(Engine& engine, const std::string& screen, int position,
+                                  std::string& error) override;
+    Node* copyObject(Screen& screen, const Node& original, Node& parent, int index = -1) override;
     // The names of every screen design and every template, in name order.
     std::vector<std::string> screenNames() const;
     std::vector<std::string> templateNames() const;
@@ -52,10 +58,10 @@ public:
     // Idle frames call this so that a first visit only parses: it keeps the expansion a
     // worker has finished, or reads the next screen not yet expanded and starts expanding
     // it on a worker (errors wait for its build). False when every screen is ready.
-    bool prepareNext();
+    bool prepareNext() override;
     const std::string& dir() const { return dir_; }
     // The motions that animators name (the "motions" sections of the template files).
-    MotionLibrary& motions() { return motions_; }
+    MotionLibrary& motions() override { return motions_; }
 
 private:
     struct Entry {

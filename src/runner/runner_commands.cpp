@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine/engine.h"
-#include "engine/runner.h"
-#include "engine/screen_dump.h"
+#include "runner/runner.h"
+#include "runner/screen_dump.h"
 
 namespace engine {
 
@@ -212,7 +212,7 @@ bool dump(Runner& r, const Args& args, const std::string&, std::string& error) {
         }
         std::unique_ptr<Screen> built;
         try {
-            built = ScreenBuilder(e, e.designs(), e.registry()).build(args[1], position, error);
+            built = e.designs().build(e, args[1], position, error);
         } catch (const std::exception& x) {
             error = x.what();
         }

@@ -1,13 +1,13 @@
-#include "engine/design.h"
+#include "design/design.h"
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
-#include "engine/background.h"
-#include "engine/design/expand.h"
+#include "design/expand.h"
 #include "engine/json_text.h"
 #include "engine/storage.h"
+#include "engine/thread_priority.h"
 
 namespace engine {
 
@@ -97,6 +97,10 @@ void DesignLibrary::addScreen(const std::string& screen, json design, const std:
 }
 
 bool DesignLibrary::hasScreen(const std::string& screen) const { return screens_.count(screen) != 0; }
+
+std::string DesignLibrary::fileOf(const std::string& screen) const {
+    return (dir_.empty() ? std::string() : dir_ + "/") + screen + ".json";
+}
 
 std::vector<std::string> DesignLibrary::screenNames() const {
     std::vector<std::string> names;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/render/draw_list.h"
+#include "render/draw_list.h"
 
 namespace engine {
 

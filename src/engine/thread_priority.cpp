@@ -1,4 +1,4 @@
-#include "engine/background.h"
+#include "engine/thread_priority.h"
 
 #include <algorithm>
 

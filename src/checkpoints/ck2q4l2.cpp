@@ -1,4 +1,4 @@
-#include "checkpoints/ch2q4l2.h"
+#include "checkpoints/ck2q4l2.h"
 
 #include <cctype>
 
@@ -85,7 +85,7 @@ void ch2q4l2::hideWorkingPanels() {
         if (n) n->setActive(false);
 }
 
-void registerCh2q4l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
+void registerCk2q4l2(engine::ComponentRegistry& registry, record::DataModel& learner, const activity::ActivityInfo& info) {
     defineActivity<ch2q4l2>(registry, learner, info, {.wrongSound = "errado"})
         .object("teclado", &ch2q4l2::teclado)
         .object("fundo_teclado", &ch2q4l2::fundo_teclado)

@@ -1,4 +1,4 @@
-#include "engine/render/picture_gate.h"
+#include "render/picture_gate.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/damage.h"
+#include "render/damage.h"
 
 #include <algorithm>
 

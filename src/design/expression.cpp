@@ -1,4 +1,4 @@
-#include "engine/design/expression.h"
+#include "design/expression.h"
 
 #include <cmath>
 #include <cstdlib>
