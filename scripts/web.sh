@@ -12,6 +12,9 @@ jobs=${MARVINDO_JOBS:-$(nproc)}
 need=()
 command -v emcc >/dev/null || need+=(emscripten)
 [ "$what" = test ] && { command -v chromium >/dev/null || need+=(chromium); command -v chromedriver >/dev/null || need+=(chromium-driver); }
+# The web app's fonts and icons are made with fonttools (WOFF2 needs brotli) and librsvg.
+command -v pyftsubset >/dev/null || need+=(fonttools python3-brotli)
+command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
 bash "$root/scripts/deps.sh" play
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
@@ -43,6 +46,13 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
 fi
 cmake --build "$out" -j "$jobs"
 "$native/tools/web_sounds/web_sounds" "$root/designs" "$out/site/sounds"
+
+# The installable, offline web app, made last: its service worker lists and hashes every
+# file the site holds by then (sounds included).
+finish_web_app() {
+  python3 "$root/tools/web_app/finish_site.py" "$root" "$out/site"
+}
+finish_web_app
 echo "web build: $out/site"
 
 case "$what" in
