@@ -15,6 +15,7 @@ command -v emcc >/dev/null || need+=(emscripten)
 # The web app's fonts and icons are made with fonttools (WOFF2 needs brotli) and librsvg.
 command -v pyftsubset >/dev/null || need+=(fonttools python3-brotli)
 command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
+[ "$what" = test ] && { dpkg-query -W -f='${Status}' libcpp-httplib-dev 2>/dev/null | grep -q 'install ok installed' || need+=(libcpp-httplib-dev); }
 bash "$root/scripts/deps.sh" play
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
@@ -39,6 +40,8 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 native_targets=(web_sounds)
 [ "$what" = test ] && native_targets+=(marvindo)
+# The web app's test also talks to the school test server through the browser.
+[ "$what" = test ] && native_targets+=(school_server)
 cmake --build "$native" --target "${native_targets[@]}" -j "$jobs" >/dev/null
 
 if [ ! -f "$out/CMakeCache.txt" ]; then

@@ -1,5 +1,7 @@
 #include "shell/learner_files_screen.h"
 
+#include <algorithm>
+
 #include "activity/loading.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
@@ -66,6 +68,14 @@ void LearnerFiles::fillRows() {
         files_.push_back(name);
     }
     for (int k = int(files_.size()); k < linhas->childCount(); ++k) linhas->child(k)->setActive(false);
+    // The scrolling content is as tall as its rows (at least the visible list).
+    if (engine::Node* content = linhas->parent(); content && content->parent() && linhas->layout) {
+        const engine::Layout& column = *linhas->layout;
+        const float rows = float(files_.size());
+        const float needed = column.padding * 2 + rows * Modelo_linha->size().y + std::max(0.0f, rows - 1) * column.spacing.y;
+        content->setSize({content->size().x, std::max(needed, content->parent()->size().y)});
+        content->position = {0, 0};
+    }
     if (vazio) vazio->setActive(files_.empty());
 }
 

@@ -173,6 +173,11 @@ EMSCRIPTEN_KEEPALIVE float marvindo_locate(const char* path, int part) {
     return part == 0 ? c.x : c.y;
 }
 
+// For the page's tests: opens a screen by name, as an operation of the game would.
+EMSCRIPTEN_KEEPALIVE void marvindo_open(const char* name) {
+    if (engine::Engine* e = engineOf(); e && name) e->open(name);
+}
+
 // For the page's tests: the text the object at `path` shows ("" when there is none).
 EMSCRIPTEN_KEEPALIVE const char* marvindo_label(const char* path) {
     static std::string text;

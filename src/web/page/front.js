@@ -260,7 +260,11 @@
     }).catch((e) => {
       t.error = t.timedOut ? 'Timeout was reached' : "Couldn't connect to server";
       console.error('marvindo: a request failed in the browser: ' + e);
-    }).finally(() => { clearTimeout(timer); t.done = 1; });
+    }).finally(() => {
+      clearTimeout(timer);
+      t.done = 1;
+      stats.http = (stats.http || []).concat([{ url, status: t.status, error: t.error, bytes: t.body.length }]);
+    });
     return id;
   };
   front.httpState = (id) => (transfers.get(id) || { done: 1 }).done;
@@ -297,6 +301,12 @@
     });
     buffers.set(url, p);
     return p;
+  };
+  // For the tests: every sound asked for so far, loaded and decoded, or missing.
+  front.soundReport = async function () {
+    const urls = Array.from(buffers.keys());
+    const got = await Promise.all(urls.map((u) => buffers.get(u)));
+    return { decoded: urls.filter((u, k) => got[k]), missing: urls.filter((u, k) => !got[k]) };
   };
   front.soundStop = function (source) {
     const n = playing.get(source);
