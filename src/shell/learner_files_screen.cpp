@@ -133,7 +133,8 @@ void LearnerFiles::update(float) {
     bool any = false;
     for (const FileExchange::Incoming& in : chosen) {
         bool accepted = false;
-        text += (text.empty() ? "" : "\n") + importOne(in.name, in.size, in.bytes, accepted);
+        if (!text.empty()) text += "\n";
+        text += importOne(in.name, in.size, in.bytes, accepted);
         any = any || accepted;
     }
     say(text);

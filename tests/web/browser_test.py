@@ -341,15 +341,6 @@ class Game:
         self.tap(path)
         self.reach(next_screen, seconds)
 
-    def new_learner(self, name):
-        self.reach("select_users", 15)
-        self.tap("btnNovo")
-        self.tap("opcao2")
-        self.tap("email")
-        wait_for(lambda: self.wd.js("return document.activeElement.id === 'field'"), "the text field over the name field")
-        self.wd.keys(name)
-        self.tap_to("confirmar", "menu")
-
     def play_ck2q1l1(self):
         self.tap_to("botoes/btn1", "checkpoint_intro")
         self.tap_to("grupos/grupo1", "checkpoint_menu1")
@@ -438,21 +429,37 @@ def run_web_app(page_port, school_port, driver_port, out, server):
         assert figures["files"] == len(listed), f"the cache holds {figures['files']} of {len(listed)} files"
         f["cache"] = {"name": cache_name, "files": figures["files"], "bytes": figures["bytes"]}
 
-        # The HTTP through the browser: a learner of the school test server, the progress
-        # download from the menu, the reply readable across origins.
-        game.new_learner("12345")
-        wd.shot(f"{out}/app-1-menu.png")
+        # The HTTP through the browser: a partner learner of the school test server signs in
+        # (the back key from the login reaches the partner login by build order), then the
+        # progress download; the replies are readable across origins.
+        def transfer(part):
+            got = [h for h in wd.js("return marvindoStats.http || []") if part in h["url"]]
+            return got[-1] if got else None
+
+        game.reach("select_users", 15)
+        game.tap_to("btnNovo", "login")
+        wd.keys("\ue00c")
+        game.reach("login_intro")
+        game.tap("btnArvel")
+        game.tap("email")
+        wait_for(lambda: wd.js("return document.activeElement.id === 'field'"), "the text field over the e-mail field")
+        wd.keys("maria")
+        game.tap("btnEntrar")
+        check = wait_for(lambda: transfer("check_arvel.php"), "the partner check", 20)
+        assert check["status"] == 200 and not check["error"], f"the partner check: {check}"
+        time.sleep(0.5)
         game.tap("btnProgresso")
-        loads = lambda: [h for h in (wd.js("return marvindoStats.http || []")) if "load_user2_mv.php" in h["url"]]
-        done = wait_for(loads, "the progress download", 20)[-1]
+        done = wait_for(lambda: transfer("load_user2_mv.php"), "the progress download", 20)
         assert done["status"] == 200 and not done["error"] and done["bytes"] > 0, f"the progress download: {done}"
         game.reach("menu", 20)
+        assert game.label("saudacao") == "Olá, maria!", game.label("saudacao")
+        wd.shot(f"{out}/app-1-menu.png")
         cors = wd.js_async("fetch(arguments[0], {method: 'POST', body: 'x=1', headers: {'Content-Type': 'application/x-www-form-urlencoded'}})"
                            ".then(r => arguments[arguments.length - 1]([r.status, r.headers.get('STATUS')]),"
                            " e => arguments[arguments.length - 1](String(e)))",
                            f"http://127.0.0.1:{school_port}/plume_app/tessel/load_user2_mv.php")
         assert isinstance(cors, list), f"the school server's reply is not readable from the page: {cors}"
-        f["school_server"] = {"download": done, "status_header": cors[1]}
+        f["school_server"] = {"check": check, "download": done, "page_fetch_status": cors[0]}
 
         # The back key: Escape on the settings leads to the menu; the browser's back button on
         # the learner files to the settings.
@@ -467,12 +474,12 @@ def run_web_app(page_port, school_port, driver_port, out, server):
         # The learner-files screen: the export downloads the learner's file; a file that is
         # no learner file is refused with the reason.
         game.tap_to("btnArquivos", "learner_files")
-        assert game.label("linhas/linha0/nome") == "12345", game.label("linhas/linha0/nome")
+        assert game.label("linhas/linha0/nome") == "maria@arvel.com.br", game.label("linhas/linha0/nome")
         wd.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
         game.tap("linhas/linha0/btnExportar")
-        got = os.path.join(downloads, "userMV02_12345.dat")
+        got = os.path.join(downloads, "userMV02_maria@arvel.com.br.dat")
         wait_for(lambda: os.path.exists(got) and os.path.getsize(got) > 0, "the exported learner file in the downloads")
-        kept = wd.js("return Array.from(Module.FS.readFile('/data/marvindo2/userMV02_12345.dat'))")
+        kept = wd.js("return Array.from(Module.FS.readFile('/data/marvindo2/userMV02_maria@arvel.com.br.dat'))")
         with open(got, "rb") as g:
             assert g.read() == bytes(kept), "the downloaded file differs from the learner's file"
         game.tap("btnImportar")
@@ -498,7 +505,7 @@ def run_web_app(page_port, school_port, driver_port, out, server):
         server.server_close()
         f["first_frame_offline_repeat_visit_ms"] = open_page(wd, base)
         game.reach("select_users", 15)
-        assert game.label(f"{CHOOSER}/user0/texto") == "12345", game.label(f"{CHOOSER}/user0/texto")
+        assert game.label(f"{CHOOSER}/user0/texto") == "maria", game.label(f"{CHOOSER}/user0/texto")
         wd.shot(f"{out}/app-3-offline-chooser.png")
         game.tap_to(f"{CHOOSER}/user0", "menu")
         placar = game.play_ck2q1l1()
@@ -552,18 +559,24 @@ def main():
         wait_for(lambda: _up(driver_port), "chromedriver", 15)
         results = {}
         # The phone is played held sideways; held upright it asks to be turned (run_upright_phone).
+        # WEB_TEST_PARTS (for instance "app,upright") plays only those parts.
+        parts = set(os.environ.get("WEB_TEST_PARTS", "phone,tablet,upright,app").split(","))
         for name, w, h, touch in (("phone", 844, 390, True), ("tablet", 1280, 800, False)):
+            if name not in parts:
+                continue
             results[name] = run(name, w, h, touch, page_port, driver_port, OUT)
             print(f"browser test {name} {w}x{h}: ok {json.dumps(results[name])}")
-        results["upright"] = run_upright_phone(page_port, driver_port, OUT)
-        print(f"browser test upright phone: ok {json.dumps(results['upright'])}")
-        school, school_port = start_school_server()
-        try:
-            results["web_app"] = run_web_app(page_port, school_port, driver_port, OUT, server)
-        finally:
-            school.terminate()
-            school.wait(10)
-        print(f"browser test web app: ok {json.dumps(results['web_app'])}")
+        if "upright" in parts:
+            results["upright"] = run_upright_phone(page_port, driver_port, OUT)
+            print(f"browser test upright phone: ok {json.dumps(results['upright'])}")
+        if "app" in parts:  # last: it stops the page's server to go offline
+            school, school_port = start_school_server()
+            try:
+                results["web_app"] = run_web_app(page_port, school_port, driver_port, OUT, server)
+            finally:
+                school.terminate()
+                school.wait(10)
+            print(f"browser test web app: ok {json.dumps(results['web_app'])}")
         with open(f"{OUT}/figures.json", "w") as f:
             json.dump(results, f, indent=2)
     finally:
