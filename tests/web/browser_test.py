@@ -9,9 +9,10 @@ desktop wrote, imported into the page, lists in the chooser and loads.
 
     browser_test.py SITE_DIR OUT_DIR DESKTOP_PROGRAM    (screenshots and figures go to OUT_DIR)
 """
-import base64, functools, http.server, json, os, socket, subprocess, sys, tempfile, threading, time, urllib.request
+import base64, functools, shutil, http.server, json, os, socket, subprocess, sys, tempfile, threading, time, urllib.request
 
 SITE, OUT, DESKTOP = sys.argv[1], sys.argv[2], sys.argv[3]
+SITE_COPY = os.path.join(OUT, "site-copy")
 CHOOSER = "UserList/conteudo/btns"
 ANSWERS = ["2", "1", "4", "3", "1", "4", "4", "2", "3", "2", "2", "1", "3"]
 
@@ -393,6 +394,32 @@ def start_bytes(wd, site):
     return names, sum(gzip_size(os.path.join(site, n)) for n in names)
 
 
+def check_new_build(wd, game, site, old_cache, base):
+    """A new build on the server (a changed page script, so a new cache name): the next visit
+    installs it as a whole, it takes over on the start screens, and only its cache stays."""
+    with open(os.path.join(site, "front.js"), "a") as f:
+        f.write("\n// the next build\n")
+    with open(os.path.join(site, "sw.js")) as f:
+        text = f.read()
+    new_cache = old_cache + "-next"
+    with open(os.path.join(site, "sw.js"), "w") as f:
+        f.write(text.replace(f"const CACHE = '{old_cache}'", f"const CACHE = '{new_cache}'"))
+    open_page(wd, base)
+
+    def only_new():
+        try:
+            c = cache_figures(wd)
+        except RuntimeError:  # the page is reloading
+            return None
+        return c if c and c.get("controlled") and c.get("caches") == [new_cache] else None
+    figures = wait_for(only_new, "the new build's cache alone", 90)
+    wait_for(lambda: wd.js("return window.marvindoStats && marvindoStats.frames > 0"), "the page of the new build", 30)
+    script = wd.js_async("fetch('front.js').then(r => r.text()).then(arguments[arguments.length - 1])")
+    assert script.endswith("// the next build\n"), "the page's script is not the new build's"
+    game.reach("select_users", 15)
+    return {"cache": new_cache, "files": figures["files"]}
+
+
 def run_web_app(page_port, school_port, driver_port, out, server):
     wd = WebDriver(driver_port)
     downloads = os.path.join(out, "downloads")
@@ -420,7 +447,7 @@ def run_web_app(page_port, school_port, driver_port, out, server):
         assert not installability, f"the browser would not install the app: {installability}"
 
         # The service worker fetched every file of the build into its one cache.
-        with open(os.path.join(SITE, "sw.js")) as sw:
+        with open(os.path.join(SITE_COPY, "sw.js")) as sw:
             text = sw.read()
         cache_name = text.split("const CACHE = '")[1].split("'")[0]
         figures = wait_for(lambda: (lambda c: c if c.get("controlled") and c.get("caches") == [cache_name] else None)(
@@ -496,6 +523,8 @@ def run_web_app(page_port, school_port, driver_port, out, server):
         f["sounds_decoded"] = count
         f["sounds_missing"] = missing
 
+        f["new_build"] = check_new_build(wd, game, SITE_COPY, cache_name, base)
+
         # Offline: the network cut off through the DevTools protocol and the page server
         # stopped; the page comes back from the cache, lists the learner and plays ck2q1l1.
         wd.cdp("Network.enable")
@@ -569,13 +598,19 @@ def main():
         if "upright" in parts:
             results["upright"] = run_upright_phone(page_port, driver_port, OUT)
             print(f"browser test upright phone: ok {json.dumps(results['upright'])}")
-        if "app" in parts:  # last: it stops the page's server to go offline
+        if "app" in parts:
+            # A copy of the site on a server of its own: the test puts a new build there, then
+            # stops the server to go offline.
+            shutil.rmtree(SITE_COPY, ignore_errors=True)
+            shutil.copytree(SITE, SITE_COPY)
+            app_server, app_port = serve(SITE_COPY)
             school, school_port = start_school_server()
             try:
-                results["web_app"] = run_web_app(page_port, school_port, driver_port, OUT, server)
+                results["web_app"] = run_web_app(app_port, school_port, driver_port, OUT, app_server)
             finally:
                 school.terminate()
                 school.wait(10)
+                app_server.shutdown()
             print(f"browser test web app: ok {json.dumps(results['web_app'])}")
         with open(f"{OUT}/figures.json", "w") as f:
             json.dump(results, f, indent=2)

@@ -413,9 +413,9 @@
   }
 
   // --- installed app: offline cache and landscape -------------------------------------
-  // A build waiting to take over does so while the game is still on its start screens
+  // A build waiting to take over does so while the game is still on its start screens or the chooser
   // (the page then reloads with the new build's files only); later it waits for the next visit.
-  const startScreens = new Set(['', 'initial', 'intro']);
+  const startScreens = new Set(['', 'initial', 'intro', 'select_users']);
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     let reloading = false;
     navigator.serviceWorker.addEventListener('controllerchange', () => {
