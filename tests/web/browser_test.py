@@ -5,7 +5,14 @@ start screens, a new learner made on the login, the way to ck2q1l1 through the c
 menus and ck2q1l1 answered, all with taps, the slot kept in the browser's storage, the page
 reloaded and the learner in the chooser. With the desktop program, the learner file moves
 both ways: the one exported from the page reads on the desktop with its slot, and one the
-desktop wrote, imported into the page, lists in the chooser and loads.
+desktop wrote, imported on the learner-files screen, lists in the chooser and loads.
+The web app on a copy of the site: the download at start (at most 700 KB gzip), the manifest
+as the browser reads it, the service worker's one cache, the school test server through the
+partner login and the progress download, the back key (Escape, the browser's back button),
+the learner-files screen's export (a download) and a refused import, every screen's sounds
+decoded, a new build replacing the cache as a whole, then offline (network cut through the
+DevTools protocol, server stopped): the chooser lists the learner and ck2q1l1 plays. Held
+upright, a phone asks to be turned.
 
     browser_test.py SITE_DIR OUT_DIR DESKTOP_PROGRAM    (screenshots and figures go to OUT_DIR)
 """
