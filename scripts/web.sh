@@ -12,6 +12,10 @@ jobs=${MARVINDO_JOBS:-$(nproc)}
 need=()
 command -v emcc >/dev/null || need+=(emscripten)
 [ "$what" = test ] && { command -v chromium >/dev/null || need+=(chromium); command -v chromedriver >/dev/null || need+=(chromium-driver); }
+# The web app's fonts and icons are made with fonttools (WOFF2 needs brotli) and librsvg.
+command -v pyftsubset >/dev/null || need+=(fonttools python3-brotli)
+command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
+[ "$what" = test ] && { dpkg-query -W -f='${Status}' libcpp-httplib-dev 2>/dev/null | grep -q 'install ok installed' || need+=(libcpp-httplib-dev); }
 bash "$root/scripts/deps.sh" play
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
@@ -37,6 +41,8 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 native_targets=(voice_pack_files)
 [ "$what" = test ] && native_targets+=(marvindo)
+# The web app's test also talks to the school test server through the browser.
+[ "$what" = test ] && native_targets+=(school_server)
 cmake --build "$native" --target "${native_targets[@]}" -j "$jobs" >/dev/null
 
 if [ ! -f "$out/CMakeCache.txt" ]; then
@@ -45,6 +51,13 @@ fi
 cmake --build "$out" -j "$jobs"
 rm -rf "$out/site/sounds"
 cp -r "$native/voice" "$out/site/sounds"
+
+# The installable, offline web app, made last: its service worker lists and hashes every
+# file the site holds by then (sounds included).
+finish_web_app() {
+  python3 "$root/tools/web_app/finish_site.py" "$root" "$out/site"
+}
+finish_web_app
 echo "web build: $out/site"
 
 case "$what" in

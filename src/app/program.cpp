@@ -6,6 +6,7 @@
 #include "record/learner_fields.h"
 #include "record/record_components.h"
 #include "runner/runner.h"
+#include "shell/learner_files_screen.h"
 #include "shell/screen_order.h"
 #include "shell/shell_components.h"
 
@@ -28,6 +29,8 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, Services ser
     p->learner_.DB_Array = nullptr;
     record::registerRecordComponents(p->registry_, p->learner_);
     shell::registerShellComponents(p->registry_, p->learner_);
+    Program* self = p.get();
+    shell::registerLearnerFilesComponent(p->registry_, p->learner_, [self] { return self->files_.get(); });
     registerActivities(p->registry_, p->learner_);
 
     std::unique_ptr<engine::Storage> storage = std::move(services.storage);
@@ -46,6 +49,11 @@ std::unique_ptr<Program> Program::create(engine::Settings settings, Services ser
                                                   p->designs_);
     p->engine_->setVersion(MARVINDO_VERSION_TEXT);
     if (services.http) p->engine_->setHttp(std::move(services.http));
+    // Without an exchange of the platform's own, learner files go to and come from a
+    // "transfer" folder in the data folder (the chooser does not list files there).
+    p->files_ = services.files ? std::move(services.files)
+                               : shell::makeFolderExchange(p->engine_->storage(),
+                                                           p->engine_->storage().dataDir() + "/transfer");
     // Events always stay in the data folder; with an endpoint set they are delivered too.
     if (std::string url = p->engine_->settings().get("analytics_url"); !url.empty())
         p->engine_->setAnalytics(std::make_unique<engine::RemoteAnalytics>(*p->engine_, url));

@@ -6,6 +6,7 @@
 #include "design/design.h"
 #include "engine/engine.h"
 #include "record/data_model.h"
+#include "shell/file_exchange.h"
 
 namespace engine {
 class HttpClient;
@@ -25,6 +26,8 @@ public:
         std::unique_ptr<engine::Storage> storage;
         std::unique_ptr<engine::Storage> designStorage;
         std::unique_ptr<engine::HttpClient> http;
+        // How learner files leave and reach the device (none: a folder in the data folder).
+        std::unique_ptr<shell::FileExchange> files;
     };
 
     // The desktop program: files in the data folder, HTTP over libcurl (program_desktop.cpp).
@@ -47,6 +50,7 @@ private:
     engine::DesignLibrary designs_;
     std::unique_ptr<engine::Storage> designStorage_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<shell::FileExchange> files_;
 };
 
 // The designs folder of this build, unless the "designs_dir" setting names another.

@@ -16,6 +16,8 @@ std::string SceneControl::backTarget(int i, const engine::ScreenTable& table) {
     } else if (const std::string* name = table.name(i)) {
         // An activity added after them goes where its family's activities go.
         if (const activity::ActivityRow* row = activity::findActivity(*name)) return row->group().backTarget;
+        for (const AddedScreen& s : shellScreensAfterFixed())
+            if (*name == s.name) return s.back;
     }
     const std::string* before = table.name(i - 1);
     return before ? *before : std::string();

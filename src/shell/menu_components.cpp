@@ -79,6 +79,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry, record::DataMod
         .op("AskUser", &Settings::AskUser)
         .op("LogoutFnc", &Settings::LogoutFnc)
         .op("VoltaItens", &Settings::VoltaItens)
+        .op("gotoLearnerFiles", &Settings::gotoLearnerFiles)
         .ref("Functions", "FunctionsClass", &Settings::Functions)
         .object("txt_tmp", &Settings::txt_tmp)
         .object("app_version", &Settings::app_version)

@@ -27,10 +27,16 @@ std::vector<std::string> buildOrder() {
     // checks that every row's position is kAppended or a free fixed place.
     for (const activity::ActivityRow& row : activity::activityTable())
         if (row.position < 0 || row.position >= kFixedScreens) order.push_back(row.screen);
+    for (const AddedScreen& s : shellScreensAfterFixed()) order.push_back(s.name);
     return order;
 }
 
 }  // namespace
+
+const std::vector<AddedScreen>& shellScreensAfterFixed() {
+    static const std::vector<AddedScreen> screens = {{"learner_files", "settings"}};
+    return screens;
+}
 
 const std::vector<std::string>& screenOrder() {
     static const std::vector<std::string> order = buildOrder();

@@ -10,6 +10,14 @@ namespace shell {
 // files and the back key go by these positions (SceneControl::backTarget).
 const std::vector<std::string>& screenOrder();
 
+// A screen of the shell that came after the fixed ones: it follows the added activities,
+// and its back key opens `back`.
+struct AddedScreen {
+    const char* name;
+    const char* back;
+};
+const std::vector<AddedScreen>& shellScreensAfterFixed();
+
 // The number of screens whose positions are fixed (0 to 44).
 inline constexpr int kFixedScreens = 45;
 

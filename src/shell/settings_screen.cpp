@@ -63,6 +63,8 @@ void Settings::LogoutFnc() {
     openBehindLoading(*this, loading, "intro");
 }
 
+void Settings::gotoLearnerFiles() { openBehindLoading(*this, loading, "learner_files"); }
+
 void Settings::VoltaItens() { openBehindLoading(*this, loading, "menu"); }
 
 }  // namespace shell

@@ -23,6 +23,7 @@ public:
     void AskUser(std::string msg);
     void LogoutFnc();
     void VoltaItens();
+    void gotoLearnerFiles();
 
     engine::Node* txt_tmp = nullptr;
     engine::Node* app_version = nullptr;

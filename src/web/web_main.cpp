@@ -13,6 +13,7 @@
 #include "render/draw_list.h"
 #include "web/canvas_draw.h"
 #include "web/web_audio.h"
+#include "web/web_files.h"
 #include "web/web_http.h"
 #include "web/web_storage.h"
 
@@ -71,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE int marvindo_start(const char* settingLines) {
     services.storage = std::move(storage);
     services.designStorage = std::make_unique<engine::PosixStorage>(settings.get("data_dir"));
     services.http = std::make_unique<web::FetchHttp>(settings);
+    services.files = web::makeBrowserFileExchange();
     std::string error;
     state->program = app::Program::create(settings, std::move(services), error);
     if (!state->program) {

@@ -28,6 +28,7 @@ TEST(BuildOrder, TheFirst45ScreensKeepTheirPlacesAndAddedActivitiesFollowInTable
     std::vector<std::string> appended;
     for (const activity::ActivityRow& row : activity::activityTable())
         if (row.position == activity::kAppended) appended.push_back(row.screen);
+    appended.push_back("learner_files");  // the shell's screens come after the added activities
     EXPECT_EQ(std::vector<std::string>(order.begin() + 45, order.end()), appended);
 }
 
@@ -64,6 +65,10 @@ TEST(BackKey, AnActivityAddedAfterPosition44GoesToItsFamilysMenu) {
     const engine::ScreenTable program(shell::screenOrder());
     for (int i = 45; i < int(program.size()); ++i) {
         const activity::ActivityRow* row = activity::findActivity(*program.name(i));
+        if (!row && *program.name(i) == "learner_files") {
+            EXPECT_EQ(shell::SceneControl::backTarget(i, program), "settings");
+            continue;
+        }
         ASSERT_NE(row, nullptr) << *program.name(i);
         EXPECT_EQ(shell::SceneControl::backTarget(i, program), row->group().backTarget) << row->screen;
     }

@@ -206,31 +206,34 @@
   }
   front.learnerFiles = learnerFiles;
 
-  // The learner files as they are kept, name and bytes, for the export button.
+  // The learner files as they are kept, name and bytes (for the tests).
   front.exportFiles = () => learnerFiles().map((name) => ({ name, bytes: Module.FS.readFile(dataDir + '/' + name) }));
-  document.getElementById('export').addEventListener('click', () => {
-    const files = front.exportFiles();
-    if (!files.length) { alert('No learner file yet.'); return; }
-    for (const { name, bytes } of files) {
-      const a = document.createElement('a');
-      a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      a.download = name;
-      a.click();
-    }
-  });
-  const picker = document.getElementById('import-file');
-  document.getElementById('import').addEventListener('click', () => picker.click());
-  // The file keeps its name (the chooser finds learners by it); the page starts again to list it.
-  front.importFile = function (name, bytes) {
-    if (!/^[^/\\]+\.dat$/.test(name)) { alert('A learner file ends in .dat'); return false; }
-    Module.FS.writeFile(dataDir + '/' + name, bytes);
-    Module.FS.syncfs(false, () => location.reload());
-    return true;
+
+  // The learner-files screen's exchange: an export is a download; an import comes from the
+  // file picker, and the game takes the picked files on its next frame.
+  front.offerFile = function (name, bytes) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    stats.offered = (stats.offered || []).concat([name]);
   };
-  picker.addEventListener('change', async () => {
-    const f = picker.files[0];
-    if (f) front.importFile(f.name, new Uint8Array(await f.arrayBuffer()));
-  });
+  const picked = [];
+  front.pickedFiles = () => picked;
+  const picker = document.getElementById('import-file');
+  let pickLimit = 0;
+  front.pickFiles = function (limit) { pickLimit = limit; picker.value = ''; picker.click(); };
+  // A file over the limit is passed on with its size only, not read.
+  front.addPicked = async function (files) {
+    for (const f of files) {
+      const bytes = f.size > pickLimit && pickLimit > 0 ? new Uint8Array(0) : new Uint8Array(await f.arrayBuffer());
+      picked.push({ name: f.name, size: f.size, bytes });
+    }
+  };
+  picker.addEventListener('change', () => front.addPicked(Array.from(picker.files)));
 
   // --- HTTP through fetch ------------------------------------------------------------
   const transfers = new Map();
@@ -257,7 +260,11 @@
     }).catch((e) => {
       t.error = t.timedOut ? 'Timeout was reached' : "Couldn't connect to server";
       console.error('marvindo: a request failed in the browser: ' + e);
-    }).finally(() => { clearTimeout(timer); t.done = 1; });
+    }).finally(() => {
+      clearTimeout(timer);
+      t.done = 1;
+      stats.http = (stats.http || []).concat([{ url, status: t.status, error: t.error, bytes: t.body.length }]);
+    });
     return id;
   };
   front.httpState = (id) => (transfers.get(id) || { done: 1 }).done;
@@ -312,6 +319,12 @@
     speechSynthesis.cancel();
     speechSynthesis.speak(u);
   }
+  // For the tests: every sound asked for so far, loaded and decoded, or missing.
+  front.soundReport = async function () {
+    const urls = Array.from(buffers.keys());
+    const got = await Promise.all(urls.map((u) => buffers.get(u)));
+    return { decoded: urls.filter((u, k) => got[k]), missing: urls.filter((u, k) => !got[k]) };
+  };
   front.soundStop = function (source) {
     const n = playing.get(source);
     if (n) { try { n.stop(); } catch (e) {} playing.delete(source); }
@@ -419,6 +432,35 @@
     requestAnimationFrame(frame);
   }
 
+  // --- installed app: offline cache and landscape -------------------------------------
+  // A build waiting to take over does so while the game is still on its start screens or the chooser
+  // (the page then reloads with the new build's files only); later it waits for the next visit.
+  const startScreens = new Set(['', 'initial', 'intro', 'select_users']);
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    let reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (stats.swControlled && !reloading) { reloading = true; location.reload(); }
+      stats.swControlled = true;
+    });
+    stats.swControlled = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const offer = (w) => { if (w && startScreens.has(stats.screen) && navigator.serviceWorker.controller) w.postMessage('take-over'); };
+      offer(reg.waiting);
+      reg.addEventListener('updatefound', () => {
+        const w = reg.installing;
+        if (w) w.addEventListener('statechange', () => { if (w.state === 'installed') offer(w); });
+      });
+    }).catch((e) => console.error('marvindo: the offline cache could not be set up: ' + e));
+  }
+  // In fullscreen or installed, the screen keeps to landscape where the browser allows it.
+  function lockLandscape() {
+    const installed = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (!(installed || document.fullscreenElement) || !screen.orientation || !screen.orientation.lock) return;
+    screen.orientation.lock('landscape').then(() => { stats.locked = true; }, () => {});
+  }
+  document.addEventListener('fullscreenchange', lockLandscape);
+  lockLandscape();
+
   function settingLines() {
     const q = new URLSearchParams(location.search);
     const lines = [];
@@ -440,8 +482,8 @@
     }],
     onRuntimeInitialized: async () => {
       try {
-        const faces = [new FontFace('Andika', 'url(fonts/Andika-Regular.ttf)'),
-                       new FontFace('Andika', 'url(fonts/Andika-Bold.ttf)', { weight: 'bold' })];
+        const faces = [new FontFace('Andika', 'url(fonts/Andika-Regular.woff2)'),
+                       new FontFace('Andika', 'url(fonts/Andika-Bold.woff2)', { weight: 'bold' })];
         for (const f of await Promise.all(faces.map((f) => f.load()))) document.fonts.add(f);
       } catch (e) { console.error('marvindo: the text font did not load: ' + e); }
       if (!Module.ccall('marvindo_start', 'number', ['string'], [settingLines()])) {
