@@ -7,16 +7,18 @@
 
 namespace engine {
 
-std::string VoicePack::speechFile(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a
+std::string textHash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
     for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    char out[40];
-    std::snprintf(out, sizeof out, "say-%016llx.ogg", (unsigned long long)h);
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
     return out;
 }
+
+std::string VoicePack::speechFile(const std::string& text) { return "say-" + textHash(text) + ".ogg"; }
 
 std::string VoicePack::effectFile(const std::string& name) { return "effect-" + name + ".ogg"; }
 

@@ -8,6 +8,9 @@ namespace engine {
 // The voice pack: every text the designs say and every effect, made once when the game is
 // built, as Ogg Vorbis files in one folder with a manifest ("manifest.json"). The desktop
 // reads the manifest; the page asks for the files by name, clip by clip.
+// A text's 64-bit FNV-1a hash in 16 hex digits: short, stable file names for clips.
+std::string textHash(const std::string& text);
+
 struct VoicePack {
     static constexpr const char* kManifest = "manifest.json";
 

@@ -45,17 +45,6 @@ struct Item {
     std::string error;
 };
 
-std::string hashHex(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
-    return out;
-}
-
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -209,7 +198,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Item*> missing;
     for (Item& item : items) {
-        item.cached = cache + "/" + hashHex(item.key);
+        item.cached = cache + "/" + textHash(item.key);
         item.ready = cachedAlready(item);
         if (!item.ready) missing.push_back(&item);
     }

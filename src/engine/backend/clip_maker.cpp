@@ -16,17 +16,6 @@ constexpr int kEffectRate = 22050;
 // Festival starts slowly and then speaks quickly: texts it is to say go in one run.
 constexpr size_t kMostInOneRun = 8;
 
-std::string hashText(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
-    return out;
-}
-
 // Recording files are ours, under the designs folder.
 bool safeRelative(const std::string& path) {
     return !path.empty() && path[0] != '/' && path.find("..") == std::string::npos;
@@ -81,7 +70,7 @@ ClipMaker::~ClipMaker() {
 bool ClipMaker::packSays(const std::string& text) const { return packOfVoice_ && pack_.speech.count(text); }
 
 std::string ClipMaker::speechFile(const std::string& text) const {
-    return files_.dataDir() + "/voices/" + hashText(voiceKey(voice_, text)) + ".wav";
+    return files_.dataDir() + "/voices/" + textHash(voiceKey(voice_, text)) + ".wav";
 }
 
 void ClipMaker::ask(const Clip& clip, Need need) {
