@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "engine/backend/sdl_audio.h"
+#include "engine/backend/screen_rects.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/runner.h"
@@ -45,7 +46,7 @@ const char* kUsage =
     "\n"
     "Script commands: start, open NAME, wait SECONDS, frames N, tap PATH,\n"
     "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
-    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, help.\n"
+    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, rects, help.\n"
     "'#' starts a comment.\n";
 
 int fail(const std::string& message) {
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     engine::Runner runner(program->engine(), std::cout, frameTime);
     program->addRunnerCommands(runner);
     engine::addScreenshotCommand(runner, program->engine(), app::designsDir(program->engine().settings()));
+    engine::addRectsCommand(runner, program->engine());
     if (script.empty()) return runner.run(std::cin);
     std::ifstream in(script);
     if (!in) return fail("cannot read script " + script);

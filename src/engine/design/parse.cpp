@@ -265,6 +265,7 @@ std::unique_ptr<Node> Parser::node(const json& j, const std::string& parentPath,
         if (k == "name" || k == "anchor" || k == "children" || k == "components" || k == "note") continue;
         else if (k == "active") ok = v.is_boolean() && (n->setActive(v.get<bool>()), true);
         else if (k == "ignoreLayout") ok = v.is_boolean() && (n->ignoreLayout = v.get<bool>(), true);
+        else if (k == "overlaps") ok = v.is_boolean() && (n->designedOverlap = v.get<bool>(), true);
         else if (k == "pivot") ok = point(v, n->pivot);
         else if (k == "box") {
             // [x, y, w, h]: the position and the size in one.
