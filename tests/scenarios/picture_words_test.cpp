@@ -27,7 +27,7 @@ bool aWord(const std::string& name) {
     static const std::set<std::string> roles = {
         "icone", "marca", "certo_marca", "marca_certo", "trofeu", "estrela", "cadeado", "destaque", "toque",
         "figura", "imagem", "pessoa", "objeto", "enunciado", "resposta", "mascote", "menino", "roxo", "verde",
-        "azul", "saturno", "terra", "arrow", "seta", "icon", "foguete", "lua", "nave", "planeta", "roda", "sol"};
+        "azul", "saturno", "terra", "arrow", "seta", "icon", "foguete", "lua", "nave", "planeta", "roda", "sol", "pista"};
     if (!std::regex_match(name, word) || roles.count(name) || name.rfind("btn", 0) == 0) return false;
     // Upper-case names are answer keys (jogo3's APPL, BREA ...), not words shown.
     return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
