@@ -128,6 +128,13 @@ void checkOverlaps(const std::vector<DrawnObject>& shown, std::vector<std::strin
     }
 }
 
+bool holdsALabel(const Node& n) {
+    if (n.label) return true;
+    for (int i = 0; i < n.childCount(); ++i)
+        if (holdsALabel(*n.child(i))) return true;
+    return false;
+}
+
 bool controlGlyph(const std::string& picture) {
     static const std::vector<std::string> glyphs = {"🔽", "🔼", "⬇", "⬆", "▶", "◀", "➡", "⬅"};
     for (const std::string& g : glyphs)
@@ -138,8 +145,9 @@ bool controlGlyph(const std::string& picture) {
 void checkLooks(const std::vector<DrawnObject>& shown, std::vector<std::string>& out) {
     for (const DrawnObject& o : shown) {
         const Node& n = *o.node;
-        // A button with nothing on it (no word, no picture) reads as a key that does nothing.
-        if (o.button && o.text.empty() && !o.picture) {
+        // A button with nothing on it (no word, no picture) reads as a key that does nothing;
+        // one with a text the activity fills in when its phase starts (a word tile) is not blank.
+        if (o.button && o.text.empty() && !o.picture && !holdsALabel(n)) {
             bool marked = std::any_of(shown.begin(), shown.end(), [&](const DrawnObject& c) {
                 return c.node != &n && under(c.node, &n) && (!c.text.empty() || c.picture);
             });
