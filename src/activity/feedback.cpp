@@ -58,7 +58,9 @@ void showTrail(engine::Engine& engine, engine::Node* trail, int current) {
         engine::Node* b = trail->child(i);
         if (b->button) b->button->interactable = i == current;
         if (b->animator && b->animator->get("anima") != int(i == current)) setAnima(engine, b->animator.get(), i == current);
-        if (engine::Node* icon = b->child(0)) icon->setActive(i == current);
+        // Every button keeps its speaker: a locked one is drawn faded, so it reads as a sound
+        // button not usable yet (or done), never as a blank key.
+        if (engine::Node* icon = b->child(0)) icon->setActive(true);
         if (i != current) b->color = i < current ? kDone : kToCome;
     }
 }

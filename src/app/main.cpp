@@ -12,6 +12,7 @@
 
 #include "app/installed_designs.h"
 #include "app/program.h"
+#include "engine/backend/screen_rects.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
@@ -52,7 +53,7 @@ const char* kUsage =
     "\n"
     "Script commands: start, open NAME, wait SECONDS, frames N, tap PATH,\n"
     "drag PATH TARGET_PATH, type PATH TEXT, choose PATH INDEX, back, call OPERATION [ARG],\n"
-    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, help.\n"
+    "state, screen, tree [PATH], sounds, set FIELD VALUE, screenshot FILE, rects, help.\n"
     "'#' starts a comment.\n";
 
 // The window's log, in the data folder; not a learner file's name.
@@ -216,6 +217,7 @@ int runHeadless(app::Program& program, const Options& o) {
     engine::Runner runner(program.engine(), std::cout, o.frameTime);
     program.addRunnerCommands(runner);
     engine::addScreenshotCommand(runner, program.engine(), app::designsDir(program.engine().settings()));
+    engine::addRectsCommand(runner, program.engine());
     if (o.script.empty()) return runner.run(std::cin);
     std::ifstream in(o.script);
     if (!in) return fail("cannot read script " + o.script);

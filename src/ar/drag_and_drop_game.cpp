@@ -60,8 +60,20 @@ bool DragDropCell::accept(engine::Node& item) {
         // A wrong drop marks the cell not right, even when it still holds a right item.
         log("Errado");
         dargOK = false;
+        showRefused(item);
     }
     return dargOK;
+}
+
+// A refused item goes back to its source: the wrong sound plays and the source shakes, so the
+// child sees that the drop did not take.
+void DragDropCell::showRefused(const engine::Node& item) {
+    if (engine::Node* wrong = find("erro"); wrong && wrong->sound) engine().sound().play(wrong->sound.get());
+    engine::Node* source = find("fonte_" + item.name());
+    if (source && source->animator) {
+        source->animator->params["anima"] = 1;
+        source->animator->changedAt = engine().time();
+    }
 }
 
 void DragDropCell::DropEnd() {

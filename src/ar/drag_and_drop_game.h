@@ -24,6 +24,7 @@ public:
 
 private:
     bool accept(engine::Node& item);
+    void showRefused(const engine::Node& item);
 };
 
 // What an item of the sorter adds to the toolkit's item: its kind and its sound.

@@ -296,6 +296,7 @@ Parser::KeyResult Parser::key(const std::string& k, const json& v, const json& j
     auto reported = [](bool ok) { return ok ? KeyResult::Set : KeyResult::Failed; };
     if (k == "active") return result(v.is_boolean() && (n->setActive(v.get<bool>()), true));
     if (k == "ignoreLayout") return result(v.is_boolean() && (n->ignoreLayout = v.get<bool>(), true));
+    if (k == "overlaps") return result(v.is_boolean() && (n->designedOverlap = v.get<bool>(), true));
     if (k == "pivot") return result(point(v, n->pivot));
     if (k == "box") {
         // [x, y, w, h]: the position and the size in one.

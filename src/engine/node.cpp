@@ -133,6 +133,7 @@ std::unique_ptr<Node> Node::clone() const {
     copy->color = color;
     copy->catchesPointer = catchesPointer;
     copy->ignoreLayout = ignoreLayout;
+    copy->designedOverlap = designedOverlap;
     copy->label = copyOf(label);
     copy->input = copyOf(input);
     copy->button = copyOf(button);

@@ -99,6 +99,9 @@ public:
     Color color{255, 255, 255, 255};  // image colour / tint
     bool catchesPointer = false;
     bool ignoreLayout = false;  // placed by its own anchors, not by the parent's layout
+    // Drawn on purpose over (or under) other objects it meets, such as a mark on a card or
+    // a cover over a picture: the layout check lets it overlap (design key "overlaps").
+    bool designedOverlap = false;
 
     // Widgets (any combination)
     std::unique_ptr<Label> label;

@@ -60,8 +60,11 @@ public:
             if (okdropou[size_t(k)] || !dropou[size_t(k)]) continue;
             engine::Node* phase = currentPhase();
             engine::Node* marks = phase ? phase->child(0) : nullptr;
-            if (engine::Node* mark = marks ? marks->child(k) : nullptr) show(mark, true);
-            else log("phase " + std::to_string(fase) + " has no mark " + std::to_string(k));
+            if (engine::Node* mark = marks ? marks->child(k) : nullptr) {
+                // The mark says how the drop went: a star would read as right after a wrong one.
+                if (mark->image) mark->image->picture = dropouc[size_t(k)] ? "✅" : "❌";
+                show(mark, true);
+            } else log("phase " + std::to_string(fase) + " has no mark " + std::to_string(k));
             okdropou[size_t(k)] = true;
             if (dropouc[size_t(k)]) Acertou();
             else Errou();

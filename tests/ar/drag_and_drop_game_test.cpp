@@ -92,7 +92,10 @@ TEST_F(Ar1, ARightDropStaysAndSaysItsWordAWrongOneGoesBack) {
     EXPECT_EQ(drop("apple", "drop4"), (std::vector<std::string>{">>apple//drop4", "Errado"}));
     EXPECT_EQ(held("drop4"), "");
     EXPECT_EQ(count("apple"), 1) << "the refused copy is gone, the source's apple stays";
-    EXPECT_TRUE(said.take().empty());
+    std::vector<std::string> refused = said.take();
+    ASSERT_EQ(refused.size(), 1u) << "only the wrong sound, no word";
+    EXPECT_EQ(refused[0], ": wrong") << "the wrong effect";
+    EXPECT_EQ(node("fonte_apple").animator->get("anima"), 1) << "the apple's source shakes: it went back there";
 
     // A colour cell takes any colour: blue in the box of purple is right.
     EXPECT_EQ(drop("azul", "drop6"), (std::vector<std::string>{">>azul//drop6", "CERTO!", "Jogo ainda não concluído"}));

@@ -206,15 +206,17 @@ TEST_F(Ck2q1l1Test, TheRightCardStaysBrightAndTheSpeakersShowTheWay) {
     EXPECT_FALSE(node("grpTelas/#0/2").button->fadeWhenLocked) << "the right card is not dimmed";
     EXPECT_TRUE(node("grpTelas/#0/1").button->fadeWhenLocked) << "a wrong card fades";
 
-    // Only the current speaker pulses and shows its icon; the others read as dots, the
-    // ones already done in their own colour.
+    // Only the current speaker pulses and can be used; the others keep their speaker, drawn
+    // faded (a blank circle would read as a key that does nothing), the ones already done in
+    // their own colour.
     auto trail = [this](int current) {
         engine::Node& botoes = node("botoes");
         for (int k = 0; k < botoes.childCount(); ++k) {
             SCOPED_TRACE(k);
             engine::Node* b = botoes.child(k);
             EXPECT_EQ(b->animator->get("anima"), k == current ? 1 : 0);
-            EXPECT_EQ(b->child(0)->activeSelf(), k == current);
+            EXPECT_TRUE(b->child(0)->activeSelf());
+            EXPECT_TRUE(b->button->fadeWhenLocked);
             EXPECT_EQ(b->button->interactable, k == current);
         }
     };

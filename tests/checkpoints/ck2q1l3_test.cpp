@@ -20,9 +20,10 @@ namespace {
 
 const std::vector<std::string> kPart1 = {"B", "A", "B", "A", "B", "B", "A"};
 const std::vector<std::string> kWords = {"TALL", "THIN", "LONG", "SMALL"};
-// The letter buttons (by child index) that spell each word right, and a wrong try.
-const std::vector<std::vector<int>> kSpell = {{0, 1, 2, 3}, {0, 2, 3, 4}, {1, 3, 4, 0}, {1, 3, 5, 0, 6}};
-const std::vector<std::vector<int>> kMisspell = {{0, 1, 2, 4}, {0, 1, 2, 3}, {1, 2, 4, 0}, {1, 3, 5, 0, 4}};
+// The letter buttons (by child index) that spell each word right, and a wrong try. The sets are
+// mixed (LOTSAL, NIATEH, NOGAIL, MALTOLS), so that their order does not spell the word.
+const std::vector<std::vector<int>> kSpell = {{2, 4, 0, 5}, {3, 5, 1, 0}, {5, 1, 0, 2}, {6, 0, 1, 2, 5}};
+const std::vector<std::vector<int>> kMisspell = {{2, 4, 0, 3}, {3, 4, 5, 1}, {5, 4, 0, 2}, {6, 0, 1, 2, 3}};
 
 std::string answer(int phase, const std::string& button) {
     return "tap grp1/#" + std::to_string(phase) + "/" + button + "\nwait 1.6\n";
@@ -139,25 +140,25 @@ TEST_F(Ck2q1l3Test, PartTwoBeginsAtOnceAndItsPanelOneSecondLater) {
 TEST_F(Ck2q1l3Test, AWordIsJudgedAtItsLengthAndAWrongOneIsClearedForAnotherTry) {
     std::string script = "open ck2q1l3\n";
     for (int k = 0; k < 7; ++k) script += answer(k, kPart1[size_t(k)]);
-    scenario.play(script + "wait 1\n" + letters(0, {0, 1, 2}));
+    scenario.play(script + "wait 1\n" + letters(0, {2, 4, 0}));
     EXPECT_EQ(word(0), "TAL");
     EXPECT_EQ(node("placar").text(), "70");
-    scenario.more(letters(0, {4}));
+    scenario.more(letters(0, {3}));
     EXPECT_EQ(word(0), "") << "TALS is wrong: cleared";
     EXPECT_EQ(node("placar").text(), "60");
     for (int i = 0; i < node("botoes2/#0").childCount(); ++i)
         EXPECT_TRUE(node("botoes2/#0").child(i)->button->interactable) << "every letter usable again";
-    scenario.more(letters(0, {3, 2, 1}));
+    scenario.more(letters(0, {5, 0, 4}));
     EXPECT_EQ(word(0), "LLA");
-    EXPECT_FALSE(node("botoes2/#0/#2").button->interactable);
-    scenario.more(letters(0, {0}));
+    EXPECT_FALSE(node("botoes2/#0/#0").button->interactable);
+    scenario.more(letters(0, {2}));
     EXPECT_EQ(node("placar").text(), "50") << "LLAT is wrong";
     scenario.more(letters(0, kSpell[0]));
     EXPECT_EQ(word(0), "TALL");
     EXPECT_EQ(node("placar").text(), "60");
     // Letters left on the finished set count for nothing, neither now nor once the
     // phase index has moved to the next word (1.3 s later).
-    scenario.more("wait 0.5\ntap botoes2/#0/#5\nwait 1\ntap botoes2/#0/#4\ncall ClickResposta2\n");
+    scenario.more("wait 0.5\ntap botoes2/#0/#1\nwait 1\ntap botoes2/#0/#3\ncall ClickResposta2\n");
     EXPECT_EQ(word(0), "TALL");
     scenario.more("wait 1.5\n");
     EXPECT_TRUE(node("grp2/#1").activeSelf());

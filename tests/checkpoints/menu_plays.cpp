@@ -46,7 +46,7 @@ std::vector<Play> group1() {
     const char* key3 = "BABABBA";
     std::string ck2q1l3;
     for (int k = 0; k < 7; ++k) ck2q1l3 += "tap grp1/#" + std::to_string(k) + "/" + key3[k] + "\nwait 1.6\n";
-    const std::vector<std::vector<int>> spell = {{0, 1, 2, 3}, {0, 2, 3, 4}, {1, 3, 4, 0}, {1, 3, 5, 0, 6}};
+    const std::vector<std::vector<int>> spell = {{2, 4, 0, 5}, {3, 5, 1, 0}, {5, 1, 0, 2}, {6, 0, 1, 2, 5}};
     for (int w = 0; w < 4; ++w) {
         for (int b : spell[size_t(w)]) ck2q1l3 += "tap botoes2/#" + std::to_string(w) + "/#" + std::to_string(b) + "\n";
         ck2q1l3 += "wait 2.9\n";

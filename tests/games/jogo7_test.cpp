@@ -91,6 +91,17 @@ TEST_F(Jogo7, WrongAnswersGiveTheirPointsAndAReplayCountsOnce) {
     EXPECT_GT(learner().games_tempoG, firstSeconds);
 }
 
+TEST_F(Jogo7, EachJudgedDropShowsAMarkThatSaysRightOrWrong) {
+    drop(1, 1);
+    drop(3, 2);
+    engine::Node& right = node("fase1/marcas/#0");
+    engine::Node& wrong = node("fase1/marcas/#2");
+    EXPECT_TRUE(right.activeSelf() && wrong.activeSelf()) << "every judged drop shows its mark";
+    ASSERT_TRUE(right.image && wrong.image);
+    EXPECT_EQ(right.image->picture, "✅");
+    EXPECT_EQ(wrong.image->picture, "❌") << "a wrong drop's mark does not read as right";
+}
+
 TEST_F(Jogo7, TwoDropsHalfASecondApartLeavePhaseTwoInPlace) {
     drop(1, 1);
     s.more("wait 1.05\n");

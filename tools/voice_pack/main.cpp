@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Item*> missing;
     for (Item& item : items) {
-        item.cached = cache + "/" + textHash(item.key);
+        item.cached = cache + "/" + engine::textHash(item.key);
         item.ready = cachedAlready(item);
         if (!item.ready) missing.push_back(&item);
     }
