@@ -83,8 +83,13 @@ ClassFolder readLearnerFolder(const std::string& dataDir, const std::string& pre
         std::string problem = readRegularFile(dataDir + "/" + name, bytes);
         LearnerRecord r;
         if (problem.empty()) {
-            if (auto bad = record::decodeLearnerFile(bytes, r.learner))
+            record::DataModel learner;
+            if (auto bad = record::decodeLearnerFile(bytes, learner)) {
                 problem = "não é um arquivo de aluno legível · not a readable learner file (" + *bad + ")";
+            } else {
+                r.progress = progressOf(learner);
+                r.planetsVisited = learner.planetas_visitados;
+            }
         }
         if (!problem.empty()) {
             folder.unreadable.push_back({name, problem});

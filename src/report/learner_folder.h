@@ -2,16 +2,19 @@
 #include <string>
 #include <vector>
 
-#include "record/data_model.h"
+#include "report/progress.h"
 
 namespace report {
 
-// A learner file that was read.
+// A learner file that was read: what the report shows of it. A whole learner state is
+// kept only while its file is read (it holds about 4.5 KB; 10,000 of them made most of
+// the report's memory).
 struct LearnerRecord {
     std::string fileName;
     std::string id;         // the learner id the file name stands for
     std::string shownName;  // the id as the learner chooser labels it
-    record::DataModel learner;
+    Progress progress;
+    int32_t planetsVisited = 0;
 };
 
 // A learner file that could not be read, and why.

@@ -19,7 +19,15 @@ std::string cell(const std::string& cls, const std::string& sortValue, const std
     return "<td" + (cls.empty() ? "" : " class=\"" + cls + "\"") + " data-v=\"" + htmlEscape(sortValue) + "\">" + html + "</td>";
 }
 
-void classTable(std::string& page, const ClassFolder& folder, const std::vector<Progress>& progress) {
+// Hands the page made so far on once it is large enough (or when `now`).
+void flush(std::string& page, const Emit& emit, bool now = false) {
+    constexpr size_t kPiece = 64 * 1024;
+    if (page.empty() || (!now && page.size() < kPiece)) return;
+    emit(page);
+    page.clear();
+}
+
+void classTable(std::string& page, const ClassFolder& folder, const Emit& emit) {
     page += "<section id=\"turma\"><h2>Turma <span class=\"en\">· Class</span></h2>";
     if (folder.learners.empty()) {
         page += "<p class=\"empty\">Nenhum aluno encontrado nesta pasta. <span class=\"en\">· No learners found in this folder.</span></p>";
@@ -28,7 +36,7 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
                 "</th><th class=\"n\">" + kTimeLabel + "</th><th class=\"n\">Pontos · Points</th></tr></thead><tbody>";
         for (size_t k = 0; k < folder.learners.size(); ++k) {
             const LearnerRecord& l = folder.learners[k];
-            const Progress& p = progress[k];
+            const Progress& p = l.progress;
             page += "<tr data-learner=\"" + htmlEscape(l.fileName) + "\">";
             page += cell("name", l.shownName, "<a href=\"#aluno-" + std::to_string(k + 1) + "\">" + htmlEscape(l.shownName) + "</a>");
             page += cell("n done", std::to_string(p.done),
@@ -36,6 +44,7 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
             page += cell("n time", std::to_string(p.seconds), formatDuration(p.seconds));
             page += cell("n points", std::to_string(p.points), std::to_string(p.points));
             page += "</tr>";
+            flush(page, emit);
         }
         page += "</tbody></table><p class=\"hint no-print\">Clique num título para ordenar. <span class=\"en\">· Click a heading to sort.</span></p>";
     }
@@ -79,11 +88,12 @@ void groupTable(std::string& page, const Progress& p, size_t group) {
     page += "</tbody></table>";
 }
 
-void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p, size_t number) {
+void learnerSection(std::string& page, const LearnerRecord& l, size_t number) {
+    const Progress& p = l.progress;
     page += "<section class=\"learner\" id=\"aluno-" + std::to_string(number) + "\" data-learner=\"" + htmlEscape(l.fileName) + "\">";
     page += "<h2>" + htmlEscape(l.shownName) + "</h2>";
     page += "<p class=\"summary\">" + htmlEscape(summaryLine(p)) + " · Pontos · Points: <b>" + std::to_string(p.points) +
-            "</b> · Planetas visitados · Planets visited: <b class=\"visits\">" + visitCount(l.learner.planetas_visitados) + "</b></p>";
+            "</b> · Planetas visitados · Planets visited: <b class=\"visits\">" + visitCount(l.planetsVisited) + "</b></p>";
     page += "<div class=\"charts\"><figure><figcaption>Pontos por atividade · Points per activity</figcaption>" + pointsChart(p) +
             "</figure><figure><figcaption>Tempo por atividade · Time per activity (min:s)</figcaption>" + timeChart(p) + "</figure></div>";
     page += "<div class=\"groups\">";
@@ -93,13 +103,9 @@ void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p
 
 }  // namespace
 
-std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
-    std::vector<Progress> progress;
-    progress.reserve(folder.learners.size());
-    for (const LearnerRecord& l : folder.learners) progress.push_back(progressOf(l.learner));
-
+void streamHtml(const ClassFolder& folder, const std::string& madeOn, const Emit& emit) {
     std::string page;
-    page.reserve(4096 + folder.learners.size() * 24000);
+    page.reserve(96 * 1024);
     page += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
             "<title>Marvindo 2 — Relatório de progresso · Progress report</title><style>";
@@ -109,27 +115,42 @@ std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
             std::to_string(folder.learners.size()) +
             (folder.unreadable.empty() ? "" : " · Ilegíveis · Unreadable: " + std::to_string(folder.unreadable.size())) +
             (madeOn.empty() ? "" : " · Gerado em · Made on: " + htmlEscape(madeOn)) + "</p></header>\n";
-    classTable(page, folder, progress);
+    classTable(page, folder, emit);
     unreadableList(page, folder);
-    for (size_t k = 0; k < folder.learners.size(); ++k) learnerSection(page, folder.learners[k], progress[k], k + 1);
+    for (size_t k = 0; k < folder.learners.size(); ++k) {
+        learnerSection(page, folder.learners[k], k + 1);
+        flush(page, emit);
+    }
     page += "<script>";
     page += kReportScript;
     page += "</script></body></html>\n";
+    flush(page, emit, true);
+}
+
+std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
+    std::string page;
+    streamHtml(folder, madeOn, [&page](std::string_view piece) { page += piece; });
     return page;
 }
 
-std::string renderCsv(const ClassFolder& folder) {
+void streamCsv(const ClassFolder& folder, const Emit& emit) {
     std::string csv = "Aluno / Learner,Arquivo / File,Grupo / Group,Código / Code,Atividade / Activity,"
                       "Feita / Done,Segundos / Seconds,Pontos / Points,Planetas visitados / Planets visited\n";
     for (const LearnerRecord& l : folder.learners) {
-        const Progress p = progressOf(l.learner);
-        for (const SlotResult& r : p.slots) {
+        for (const SlotResult& r : l.progress.slots) {
             const ActivityGroup& g = activityGroups()[r.activity->group];
             csv += csvField(l.shownName) + "," + csvField(l.fileName) + "," + csvField(g.english) + "," + r.activity->code + "," +
                    csvField(fullName(*r.activity)) + "," + (r.done() ? "1" : "0") + "," + std::to_string(r.seconds) + "," +
-                   (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.learner.planetas_visitados) + "\n";
+                   (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.planetsVisited) + "\n";
         }
+        flush(csv, emit);
     }
+    flush(csv, emit, true);
+}
+
+std::string renderCsv(const ClassFolder& folder) {
+    std::string csv;
+    streamCsv(folder, [&csv](std::string_view piece) { csv += piece; });
     return csv;
 }
 
