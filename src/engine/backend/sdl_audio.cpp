@@ -124,7 +124,10 @@ bool MixerAudio::samples(const Clip& clip, std::vector<int16_t>& out, int& rate,
 
 Mix_Chunk* MixerAudio::chunk(const Clip& clip) {
     std::string key = clipKey(clip);
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(key); it != chunks_.end()) {
+        usedAt_[key] = ++uses_;
+        return it->second;
+    }
     if (failed_.count(key)) return nullptr;
     Mix_Chunk* c = nullptr;
     std::vector<int16_t> pcm;
@@ -147,7 +150,30 @@ Mix_Chunk* MixerAudio::chunk(const Clip& clip) {
         return nullptr;
     }
     chunks_[key] = c;
+    usedAt_[key] = ++uses_;
+    chunkBytes_ += kHeldPerByte * size_t(c->alen);
+    keepClipsWithin(kKeptClipBytes, key);
     return c;
+}
+
+void MixerAudio::keepClipsWithin(size_t bytes, const std::string& keep) {
+    auto playing = [](const Mix_Chunk* c) {
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+        return false;
+    };
+    while (chunkBytes_ > bytes) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it)
+            if (it->first != keep && !playing(it->second) &&
+                (oldest == chunks_.end() || usedAt_[it->first] < usedAt_[oldest->first]))
+                oldest = it;
+        if (oldest == chunks_.end()) return;
+        chunkBytes_ -= kHeldPerByte * size_t(oldest->second->alen);
+        Mix_FreeChunk(oldest->second);
+        usedAt_.erase(oldest->first);
+        chunks_.erase(oldest);
+    }
 }
 
 void MixerAudio::play(const SoundSource& source, const Clip& clip) {

@@ -44,8 +44,16 @@ public:
     // Where the speech of `text` is kept.
     std::string speechFile(const std::string& text) const;
 
+    // Memory of mixer-ready sound kept at most: a play-through kept every clip it had
+    // said, some 250 MB. The clips used longest ago go first, never one that is playing;
+    // speech comes back from its WAV file when asked for again. A clip holds about four
+    // times its sound (the mixer keeps its conversion buffer), so this is some 7 s.
+    static constexpr size_t kKeptClipBytes = size_t(5) << 20;
+    static constexpr size_t kHeldPerByte = 4;
+
 private:
     Mix_Chunk* chunk(const Clip& clip);
+    void keepClipsWithin(size_t bytes, const std::string& keep);
 
     Log& log_;
     Storage& storage_;
@@ -54,6 +62,9 @@ private:
     bool tried_ = false;  // openDevice() has run
     std::vector<std::pair<const SoundSource*, Clip>> waiting_;  // plays asked for before the device opened
     std::map<std::string, Mix_Chunk*> chunks_;         // by clip
+    std::map<std::string, uint64_t> usedAt_;           // by clip: when chunk() last gave it
+    uint64_t uses_ = 0;
+    size_t chunkBytes_ = 0;
     std::map<std::string, bool> failed_;               // clips already reported
     std::map<const SoundSource*, int> channels_;       // last channel of each source
     std::deque<Clip> pending_;

@@ -135,8 +135,12 @@ Fonts* Fonts::get(Log& log) {
 
 TTF_Font* Fonts::at(bool boldFace, int size) {
     auto& faces = sized[boldFace ? 1 : 0];
+    const int key = boldFace ? -size : size;
     auto it = faces.find(size);
-    if (it != faces.end()) return it->second;
+    if (it != faces.end()) {
+        usedAt[key] = ++uses;
+        return it->second;
+    }
     TTF_Font* f = TTF_OpenFont((boldFace ? boldFile : regularFile).c_str(), size);
     if (!f) {
         // The shared face, resized: slower, but the text still shows.
@@ -145,6 +149,18 @@ TTF_Font* Fonts::at(bool boldFace, int size) {
         return f;
     }
     faces.emplace(size, f);
+    usedAt[key] = ++uses;
+    // Each face keeps the glyphs it rendered; texts that shrink to fit try many sizes.
+    // The faces used longest ago close (a text asks for fewer sizes than are kept).
+    while (usedAt.size() > kMostFaces) {
+        auto oldest = std::min_element(usedAt.begin(), usedAt.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+        auto& from = sized[oldest->first < 0 ? 1 : 0];
+        auto face = from.find(std::abs(oldest->first));
+        TTF_CloseFont(face->second);
+        from.erase(face);
+        usedAt.erase(oldest);
+    }
     return f;
 }
 
@@ -155,7 +171,6 @@ SdlCanvas::~SdlCanvas() {
     for (auto& [k, d] : decoding_)
         if (SDL_Surface* s = d.get()) SDL_FreeSurface(s);
     for (auto& [k, e] : cache_) release(e);
-    for (auto& [k, s] : emoji_) SDL_FreeSurface(s);
 }
 
 void SdlCanvas::release(Entry& e) {
@@ -226,7 +241,8 @@ const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, floa
     return keep(key, rasterShape(2 * c, 2 * c, radius, border, fill, line, (corner & 1) ? c : 0, (corner & 2) ? c : 0, c, c));
 }
 
-SDL_Surface* SdlCanvas::emojiSurface(const std::string& emoji) {
+std::shared_ptr<SDL_Surface> SdlCanvas::emojiSurface(const std::string& emoji) {
+    emojiUsedAt_[emoji] = frame_;
     auto it = emoji_.find(emoji);
     if (it != emoji_.end()) return it->second;
     SDL_Surface* out = nullptr;
@@ -249,8 +265,9 @@ SDL_Surface* SdlCanvas::emojiSurface(const std::string& emoji) {
             }
         }
     }
-    emoji_[emoji] = out;
-    return out;
+    std::shared_ptr<SDL_Surface> kept(out, [](SDL_Surface* s) { SDL_FreeSurface(s); });
+    emoji_[emoji] = kept;
+    return kept;
 }
 
 void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
@@ -303,10 +320,10 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
     }
     // Files decode and emoji glyphs scale on a worker within a frame budget, and show once
     // ready; the glyph itself renders here (the font is not shared across threads) and
-    // stays in emoji_ until the canvas goes, after every worker has finished.
+    // the worker holds it while it scales it.
     auto d = decoding_.find(key);
     if (d == decoding_.end()) {
-        const SDL_Surface* glyph = nullptr;
+        std::shared_ptr<SDL_Surface> glyph;
         if (!file) {
             if (overBudget()) return nullptr;
             const bool fresh = !emoji_.count(picture);
@@ -320,7 +337,7 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         }
         auto make = [path = imageDir_ + "/" + picture, glyph, w, h, tint] {
             if (!glyph) return decodePicture(path, w, h, tint);
-            SDL_Surface* scaled = resample(glyph, w, h);
+            SDL_Surface* scaled = resample(glyph.get(), w, h);
             tintSurface(scaled, tint);
             return scaled;
         };
@@ -461,9 +478,9 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
             if (r.emoji) {
                 int w = runWidth(r, lineH);
                 int eh = int(std::lround(lineH * 0.9));
-                SDL_Surface* glyphs = emojiSurface(r.text);
+                std::shared_ptr<SDL_Surface> glyphs = emojiSurface(r.text);
                 if (glyphs && w > 0) {
-                    SDL_Surface* scaled = resample(glyphs, w, eh);
+                    SDL_Surface* scaled = resample(glyphs.get(), w, eh);
                     if (scaled) {
                         SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
                         SDL_Rect at{x, y + (lineH - eh) / 2, w, eh};

@@ -33,6 +33,9 @@ struct Fonts {
 
     std::string regularFile, boldFile;
     std::unordered_map<int, TTF_Font*> sized[2];  // [bold] by size
+    static constexpr size_t kMostFaces = 16;
+    std::unordered_map<int, uint64_t> usedAt;     // by size, bold ones negative
+    uint64_t uses = 0;
 };
 
 // Draws draw lists on an SDL renderer (a window's or an offscreen one). Texts, pictures
@@ -74,6 +77,8 @@ public:
 
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
+    // Pixels the canvas holds: kept textures and emoji glyphs.
+    size_t bytesKept() const;
 
 private:
     // A software target keeps the pixels and blends unscaled copies itself; the texture is
@@ -90,7 +95,7 @@ private:
     const Entry* keepPicture(const std::string& key, const std::string& picture, SDL_Surface* made);
     const Entry* textTexture(const DrawItem& item, int maxW, int maxH, int px);
     const Entry* keep(const std::string& key, SDL_Surface* surface, float caretX = 0, float caretH = 0);
-    SDL_Surface* emojiSurface(const std::string& emoji);
+    std::shared_ptr<SDL_Surface> emojiSurface(const std::string& emoji);
     void fitImage(const std::string& picture, int& w, int& h);
     void drawItem(const DrawItem& item);
     void drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, int ownH);
@@ -112,6 +117,7 @@ private:
     bool overBudget();
     void collectFinished();
     void evict();
+    void releaseUnused();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -133,13 +139,16 @@ private:
     bool measuring_ = false;      // note areas, draw nothing
     uint64_t frame_ = 0, made_ = 0;
     size_t keptBytes_ = 0;  // pixels held by the cache
+    size_t released_ = 0;   // pixels let go since memory last went back to the system
     double budgetMs_ = 0;
     bool pending_ = false;
     uint64_t drawStart_ = 0;
     int madeNow_ = 0;  // textures made in this frame
     std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;  // picture files on workers
     std::unordered_map<std::string, Entry> cache_;
-    std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
+    // Glyphs at the font's one size; a worker scaling one holds it too.
+    std::unordered_map<std::string, std::shared_ptr<SDL_Surface>> emoji_;
+    std::unordered_map<std::string, uint64_t> emojiUsedAt_;
     std::unordered_map<std::string, bool> failed_;          // pictures already reported missing
     std::unordered_map<std::string, float> aspect_;         // picture files: width / height
 };

@@ -13,6 +13,7 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
+#include "engine/background.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
 #include "engine/render/picture_gate.h"
@@ -123,6 +124,7 @@ bool WindowInput::translate(const SDL_Event& e, InputEvent& out) {
 
 int runWindow(Engine& engine, const WindowOptions& options) {
     Log& log = engine.log();
+    keepMemoryLean();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");

@@ -1,0 +1,4 @@
+# A paced play-through on a slow disk: peak memory, long frames, first frames, a quarter core.
+add_executable(playthrough_bench ${CMAKE_CURRENT_LIST_DIR}/playthrough_bench.cpp)
+find_package(SDL2 CONFIG REQUIRED)
+target_link_libraries(playthrough_bench PRIVATE marvindo_program marvindo_sdl SDL2::SDL2)
