@@ -30,6 +30,7 @@
 #include "app/program.h"
 #include "engine/background.h"
 #include "engine/backend/posix_storage.h"
+#include "engine/backend/clip_worker.h"
 #include "engine/backend/renderer_choice.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
@@ -97,11 +98,15 @@ std::string rendererChosen() {
     return engine::chooseRenderer(engine::RendererWish::Automatic, device, gpu).said;
 }
 
+// A screen's first frames: the frame that opened it, and its first picture (whole when
+// no frame before it showed the screen in parts).
 struct ScreenFirst {
     std::string name;
-    double ms = 0, cpuMs = 0;
-    bool whole = false;
-    int framesToWhole = 0;
+    double openMs = 0, openCpuMs = 0;
+    double pictureMs = 0, pictureCpuMs = 0;
+    double openUpdateMs = 0;  // of which the engine's update (the screen built)
+    bool whole = false, spread = false;
+    int frames = 0;  // frames from the opening to the first picture
 };
 
 }  // namespace
@@ -141,8 +146,10 @@ int main(int argc, char** argv) {
     e.log().setSink(nullptr);
     e.random().seed(7);
     const std::string designs = app::designsDir(e.settings());
-    auto audio = std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, "", true);
-    engine::MixerAudio* mixer = audio.get();
+    // As the window plays: clips made ready on their own thread.
+    auto audio = std::make_unique<engine::ClipWorker>(
+        std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, "", true));
+    engine::ClipWorker* mixer = audio.get();
     e.setAudioBackend(std::move(audio));
     e.files().startWorker();
     engine::OffscreenRenderer renderer(e.log(), designs);
@@ -195,14 +202,15 @@ int main(int argc, char** argv) {
                     if (n.sound && !n.sound->clip.empty()) mixer->prepare(n.sound->clip);
                 });
             }
-            mixer->pump(0.004);
             engine::buildFrame(e, list);
             const bool changed = gate.needsDrawing(list, 1280, 800);
+            bool drew = false;
             if (!changed && !canvas.pending()) {
                 if (!designsReady) designsReady = !e.designs().prepareNext();
             } else {
                 canvas.setMakeBudget(engine::SdlCanvas::frameMakeBudget(updateMs));
                 canvas.draw(list, 1280, 800);
+                drew = true;
                 if (canvas.pending() && ++held < 30) {
                 } else {
                     held = 0;
@@ -211,11 +219,20 @@ int main(int argc, char** argv) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             const double cpu = threadCpuMs() - c0;
             if (fresh) {
-                firsts.push_back({s->name(), ms, cpu, !canvas.pending(), 1});
-                counting = canvas.pending();
-            } else if (counting) {
-                ++firsts.back().framesToWhole;
-                counting = canvas.pending();
+                firsts.push_back({s->name(), ms, cpu});
+                firsts.back().openUpdateMs = updateMs;
+                counting = true;
+            }
+            if (counting && drew) {
+                ScreenFirst& first = firsts.back();
+                ++first.frames;
+                if (!canvas.pending()) {
+                    first.pictureMs = ms, first.pictureCpuMs = cpu;
+                    first.whole = !first.spread;
+                    counting = false;
+                } else if (!canvas.waitedForWorker()) {
+                    first.spread = true;  // drawn in parts over frames
+                }
             }
             frameMs.push_back(ms);
             cpuMs.push_back(cpu);
@@ -251,10 +268,11 @@ int main(int argc, char** argv) {
         if (cpuMs[k] > quarter) ++overQuarter;
         cpuSum += cpuMs[k];
     }
-    int wholeFirsts = 0, within16 = 0;
+    int wholeFirsts = 0, within16 = 0, withinQuarter = 0;
     for (const ScreenFirst& f : firsts) {
         if (f.whole) ++wholeFirsts;
-        if (f.whole && f.ms <= 16) ++within16;
+        if (f.whole && f.pictureMs <= 16) ++within16;
+        if (f.whole && 4 * std::max(f.pictureCpuMs, f.openCpuMs) <= 16.7) ++withinQuarter;
     }
     std::printf("load average at the end: %s (15 cores)\n", loadText().c_str());
     std::printf("play: %zu screens, %zu frames in %.1f s, %d saves, flush %d ms\n", route.size(), frameMs.size(), total,
@@ -265,11 +283,14 @@ int main(int argc, char** argv) {
     std::printf("quarter core: frames whose frame-thread time x4 is over 16.7 ms: %d of %zu; mean %.2f ms a frame "
                 "(x4: %.1f ms)\n",
                 overQuarter, frameMs.size(), cpuSum / double(cpuMs.size()), 4 * cpuSum / double(cpuMs.size()));
-    std::printf("first frames whole: %d of %zu, whole within 16 ms: %d\n", wholeFirsts, firsts.size(), within16);
-    std::printf("%-18s %8s %8s %6s %6s\n", "screen", "first_ms", "cpu_ms", "whole", "frames");
+    std::printf("first pictures whole: %d of %zu; whole within 16 ms: %d; whole with the opening frame and the "
+                "first picture within a quarter core: %d\n",
+                wholeFirsts, firsts.size(), within16, withinQuarter);
+    std::printf("%-18s %8s %8s %8s %10s %10s %6s %6s\n", "screen", "open_ms", "open_cpu", "update", "picture_ms",
+                "pic_cpu", "whole", "frames");
     for (const ScreenFirst& f : firsts)
-        std::printf("%-18s %8.2f %8.2f %6s %6d\n", f.name.c_str(), f.ms, f.cpuMs, f.whole ? "yes" : "no",
-                    f.framesToWhole);
+        std::printf("%-18s %8.2f %8.2f %8.2f %10.2f %10.2f %6s %6d\n", f.name.c_str(), f.openMs, f.openCpuMs,
+                    f.openUpdateMs, f.pictureMs, f.pictureCpuMs, f.whole ? "yes" : "no", f.frames);
     std::filesystem::remove_all(dir);
     return 0;
 }

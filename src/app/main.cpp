@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "engine/backend/clip_worker.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/backend/sdl_window.h"
@@ -167,8 +168,8 @@ int main(int argc, char** argv) {
         }
         std::string designs = app::designsDir(e.settings());
         // The window opens the audio device after its first frame.
-        auto audio =
-            std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"), false);
+        auto audio = std::make_unique<engine::ClipWorker>(
+            std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, e.settings().get("voice"), false));
         window.audio = audio.get();
         e.setAudioBackend(std::move(audio));
         window.imageDir = designs;

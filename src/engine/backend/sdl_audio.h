@@ -37,6 +37,7 @@ public:
     void prepare(const Clip& clip) override;
     // Readies queued clips for at most about `budget` seconds.
     void pump(double budget);
+    bool hasQueued() const { return !pending_.empty(); }
     bool playing(const SoundSource& source) const;
 
     // The samples a clip plays (22 kHz-ish mono), from the cache, a file or synthesis.

@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/backend/canvas_make.h"
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
@@ -27,6 +30,14 @@ struct Fonts {
     TTF_Font* emoji = nullptr;
     // Opens the fonts (and SDL_ttf) on first use; false, logged, without a text font.
     static Fonts* get(Log& log);
+    // Faces of the same files for another thread (nullptr when they cannot be opened).
+    static std::unique_ptr<Fonts> another(const Fonts& like);
+    Fonts() = default;
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+    ~Fonts();
+    // Held while any thread opens or closes a face: SDL_ttf's FreeType library is shared.
+    static std::mutex& openLock();
     // The text font at a pixel size, one face per size: resizing a face drops the glyphs
     // it has rendered, which made every label of a new screen render its glyphs afresh.
     TTF_Font* at(bool boldFace, int size);
@@ -64,7 +75,9 @@ public:
     // The window's budget for a frame whose update took `updateMs`: what is left of 8 ms,
     // at least 2, so a new screen comes together within a 60 Hz frame and soon after.
     static double frameMakeBudget(double updateMs) { return updateMs < 6 ? 8 - updateMs : 2; }
-    bool pending() const { return pending_ || !decoding_.empty(); }
+    bool pending() const { return pending_ || !decoding_.empty() || batch_.valid(); }
+    // The last draw() drew nothing: it waits for a worker making a new screen's textures.
+    bool waitedForWorker() const { return waited_; }
 
     // On a software target the canvas keeps what it drew and, when the last picture came
     // out whole on the same surface, draws again only the parts the new list changes (on
@@ -115,6 +128,11 @@ private:
     void setClip(const PixelRect& r);
     void note(PixelRect r, bool whole);
     bool overBudget();
+    // Many textures missing (a new screen): they are made on a worker while the last
+    // picture stays on show, then the picture is drawn whole at once. True while the frame
+    // waits for them (sdl_canvas_prepare.cpp).
+    bool prepareAhead(const DrawList& list);
+    void adopt(std::vector<Made> made);
     void collectFinished();
     void evict();
     void releaseUnused();
@@ -151,6 +169,12 @@ private:
     std::unordered_map<std::string, uint64_t> emojiUsedAt_;
     std::unordered_map<std::string, bool> failed_;          // pictures already reported missing
     std::unordered_map<std::string, float> aspect_;         // picture files: width / height
+    bool collecting_ = false;           // drawItem notes the textures it lacks, makes none
+    std::vector<MakeJob> collected_;
+    std::unique_ptr<Fonts> workerFonts_;  // used by the running batch only
+    std::future<std::vector<Made>> batch_;
+    int batchWaits_ = 0;                  // frames the running batch has been waited for
+    bool waited_ = false;
 };
 
 }  // namespace engine

@@ -65,6 +65,12 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     canvas_ = PixelRect{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
                         int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
+    waited_ = prepareAhead(list);
+    if (waited_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = PixelRect{-1, -1, -1, -1};
+        return;  // the picture on show stays until the worker is done
+    }
     std::vector<ItemArea> areas(list.items.size());
     if (findChanges(list, width, height, areas)) {
         for (const PixelRect& r : damage_.rects()) drawPass(list, r, areas, false);

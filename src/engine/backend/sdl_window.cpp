@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backend/sdl_audio.h"
+#include "engine/backend/clip_worker.h"
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
 #include "engine/background.h"
@@ -23,7 +23,7 @@ namespace engine {
 namespace {
 
 // Queues the clips of a screen that just opened, so speech is ready before it is asked for.
-void prepareClips(Screen& screen, MixerAudio& audio) {
+void prepareClips(Screen& screen, ClipWorker& audio) {
     screen.root().forEach([&](Node& n) {
         if (n.sound && !n.sound->clip.empty()) audio.prepare(n.sound->clip);
     });
@@ -241,7 +241,6 @@ int runWindow(Engine& engine, const WindowOptions& options) {
                 prepared = s;
                 prepareClips(*s, *options.audio);
             }
-            if (options.audio) options.audio->pump(0.004);
 
             // The system's text input follows the focused field.
             Node* focus = engine.input().focused();

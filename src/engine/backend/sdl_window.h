@@ -15,7 +15,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class Engine;
-class MixerAudio;
+class ClipWorker;
 class SdlCanvas;
 
 struct WindowOptions {
@@ -29,7 +29,7 @@ struct WindowOptions {
     double frameTime = 0;      // fixed seconds per frame (0: the real clock)
     std::string shot;          // after the last frame, write what the window shows to this PNG
     std::string imageDir;      // where picture files of the designs are
-    MixerAudio* audio = nullptr;  // speech is prepared ahead between frames when given
+    ClipWorker* audio = nullptr;  // a new screen's clips are prepared ahead when given
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
