@@ -76,8 +76,10 @@ public:
     // at least 2, so a new screen comes together within a 60 Hz frame and soon after.
     static double frameMakeBudget(double updateMs) { return updateMs < 6 ? 8 - updateMs : 2; }
     bool pending() const { return pending_ || !decoding_.empty() || batch_.valid(); }
-    // The last draw() drew nothing: it waits for a worker making a new screen's textures.
+    // The last draw() drew nothing: it waits for a worker making a new screen's textures,
+    // for at most `seconds` (0.3 by default; then the frame makes them itself).
     bool waitedForWorker() const { return waited_; }
+    void setMostWaitForWorker(double seconds) { mostWait_ = seconds; }
 
     // On a software target the canvas keeps what it drew and, when the last picture came
     // out whole on the same surface, draws again only the parts the new list changes (on
@@ -173,7 +175,8 @@ private:
     std::vector<MakeJob> collected_;
     std::unique_ptr<Fonts> workerFonts_;  // used by the running batch only
     std::future<std::vector<Made>> batch_;
-    int batchWaits_ = 0;                  // frames the running batch has been waited for
+    uint64_t batchStart_ = 0;
+    double mostWait_ = 0.3;
     bool waited_ = false;
 };
 

@@ -21,9 +21,6 @@ namespace {
 
 // Fewer missing textures than this are made in the frame, within its budget.
 constexpr size_t kBatchAtLeast = 4;
-// A batch waited for this many frames is no longer waited for: the frame makes what it
-// lacks itself (a very slow worker), and the batch's textures join the cache later.
-constexpr int kMostBatchWaits = 20;
 
 }  // namespace
 
@@ -66,7 +63,10 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
         if (ready || budgetMs_ <= 0) {
             adopt(batch_.get());
         } else {
-            return ++batchWaits_ < kMostBatchWaits;
+            // A batch that takes too long (a very slow worker) is no longer waited for: the
+            // frame makes what it lacks itself, and the batch's textures join the cache later.
+            const double waited = double(SDL_GetPerformanceCounter() - batchStart_) / double(SDL_GetPerformanceFrequency());
+            return waited < mostWait_;
         }
     }
     if (budgetMs_ <= 0 || !fonts_) return false;
@@ -85,7 +85,7 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
     std::set<std::string> keys;
     std::erase_if(jobs, [&](const MakeJob& j) { return !keys.insert(j.key).second; });
     if (jobs.size() < kBatchAtLeast) return false;
-    batchWaits_ = 0;
+    batchStart_ = SDL_GetPerformanceCounter();
     batch_ = std::async(std::launch::async, [this, jobs = std::move(jobs)] {
         lowerThisThread();
         std::vector<Made> made;
