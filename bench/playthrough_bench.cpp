@@ -252,8 +252,8 @@ int main(int argc, char** argv) {
         if (std::getenv("PLAY_TRACE"))
             {
             struct mallinfo2 mi = mallinfo2();
-            std::printf("trace %-18s rss %.1f MB textures %zu canvas %.1f MB heap in use %.1f mmap %.1f free %.1f\n",
-                        screen.c_str(), statusMb("VmRSS:"), canvas.texturesKept(), double(canvas.bytesKept()) / 1048576,
+            std::printf("trace %-18s hwm %.1f rss %.1f MB textures %zu canvas %.1f MB heap in use %.1f mmap %.1f free %.1f\n",
+                        screen.c_str(), statusMb("VmHWM:"), statusMb("VmRSS:"), canvas.texturesKept(), double(canvas.bytesKept()) / 1048576,
                         double(mi.uordblks) / 1048576, double(mi.hblkhd) / 1048576, double(mi.fordblks) / 1048576);
         }
     }

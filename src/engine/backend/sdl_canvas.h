@@ -44,7 +44,7 @@ struct Fonts {
 
     std::string regularFile, boldFile;
     std::unordered_map<int, TTF_Font*> sized[2];  // [bold] by size
-    static constexpr size_t kMostFaces = 16;
+    static constexpr size_t kMostFaces = 8;
     std::unordered_map<int, uint64_t> usedAt;     // by size, bold ones negative
     uint64_t uses = 0;
 };

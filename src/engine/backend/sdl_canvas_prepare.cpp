@@ -19,7 +19,8 @@ namespace engine {
 
 namespace {
 
-// Fewer missing textures than this are made in the frame, within its budget.
+// Fewer missing textures than this are made in the frame, within its budget, unless the
+// picture is a new one (a new screen), which always comes whole.
 constexpr size_t kBatchAtLeast = 4;
 
 }  // namespace
@@ -70,7 +71,9 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
         }
     }
     if (budgetMs_ <= 0 || !fonts_) return false;
-    // What the picture lacks, without making any of it.
+    // What the picture lacks, without making any of it; what it has counts as used by a
+    // picture of its own.
+    ++frame_;
     collecting_ = measuring_ = true;
     noting_ = nullptr;
     for (const DrawItem& item : list.items) {
@@ -84,7 +87,11 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
     collected_.clear();
     std::set<std::string> keys;
     std::erase_if(jobs, [&](const MakeJob& j) { return !keys.insert(j.key).second; });
-    if (jobs.size() < kBatchAtLeast) return false;
+    const ListChange change = compareLists(shown_, list);
+    const bool fresh = shown_.items.empty() || (change.sameBefore == 0 && change.sameAfter == 0);
+    if (jobs.empty() || (jobs.size() < kBatchAtLeast && !fresh)) return false;
+    // The last screen's textures go now, not after the new ones are made beside them.
+    evict();
     batchStart_ = SDL_GetPerformanceCounter();
     batch_ = std::async(std::launch::async, [this, jobs = std::move(jobs)] {
         lowerThisThread();
