@@ -8,7 +8,8 @@
 // frames a quarter of one core (a cheap tablet's slower core) could not keep up with
 // can be counted: those above 16.7 / 4 ms.
 //
-//   playthrough_bench [--seconds-per-screen S] [--flush-ms MS] [--learners N]
+//   playthrough_bench [--seconds-per-screen S] [--flush-ms MS] [--learners N] [--files-on-frame 1]
+// --files-on-frame 1 writes and lists on the frame thread, as before the file worker.
 #include <SDL.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -114,11 +115,13 @@ struct ScreenFirst {
 int main(int argc, char** argv) {
     double secondsPerScreen = 3;
     int flushMs = 500, learners = 30;
+    bool filesOnFrame = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--seconds-per-screen") secondsPerScreen = std::atof(argv[i + 1]);
         else if (a == "--flush-ms") flushMs = std::atoi(argv[i + 1]);
         else if (a == "--learners") learners = std::atoi(argv[i + 1]);
+        else if (a == "--files-on-frame") filesOnFrame = std::atoi(argv[i + 1]) != 0;
     }
     engine::keepMemoryLean();  // as the window does
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
         std::make_unique<engine::MixerAudio>(e.log(), e.storage(), designs, "", true));
     engine::ClipWorker* mixer = audio.get();
     e.setAudioBackend(std::move(audio));
-    e.files().startWorker();
+    if (!filesOnFrame) e.files().startWorker();
     engine::OffscreenRenderer renderer(e.log(), designs);
     engine::SdlCanvas& canvas = *renderer.canvas();
 
@@ -275,8 +278,9 @@ int main(int argc, char** argv) {
         if (f.whole && 4 * std::max(f.pictureCpuMs, f.openCpuMs) <= 16.7) ++withinQuarter;
     }
     std::printf("load average at the end: %s (15 cores)\n", loadText().c_str());
-    std::printf("play: %zu screens, %zu frames in %.1f s, %d saves, flush %d ms\n", route.size(), frameMs.size(), total,
-                saves, flushMs);
+    std::printf("play: %zu screens, %zu frames in %.1f s, %d saves, flush %d ms, %d learner files, files %s\n",
+                route.size(), frameMs.size(), total, saves, flushMs, learners,
+                filesOnFrame ? "on the frame thread" : "on the file worker");
     std::printf("peak memory: %.1f MB (VmHWM); resident at the start %.1f MB, highest at a switch %.1f MB\n",
                 statusMb("VmHWM:"), rssAt[0], rssAt[1]);
     std::printf("frames over 16.7 ms: %d of %zu\n", over, frameMs.size());
