@@ -29,7 +29,7 @@ void keepMemoryLean() {
     // A fixed threshold: glibc raises it after each large free, and pictures then come
     // from the heap, which does not shrink.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
 }

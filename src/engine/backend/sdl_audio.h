@@ -48,8 +48,8 @@ public:
     // Memory of mixer-ready sound kept at most: a play-through kept every clip it had
     // said, some 250 MB. The clips used longest ago go first, never one that is playing;
     // speech comes back from its WAV file when asked for again. A clip holds about four
-    // times its sound (the mixer keeps its conversion buffer), so this is some 6 s.
-    static constexpr size_t kKeptClipBytes = size_t(4) << 20;
+    // times its sound (the mixer keeps its conversion buffer), so this is some 4 s.
+    static constexpr size_t kKeptClipBytes = size_t(3) << 20;
     static constexpr size_t kHeldPerByte = 4;
 
 private:
