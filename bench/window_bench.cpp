@@ -102,6 +102,10 @@ std::vector<std::string> builtScreens() {
 struct Figures {
     double steadyMedian = 0, steadyP95 = 0, wholeMedian = 0, wholeP95 = 0, first = 0, firstUpdate = 0, firstSecondWorst = 0, back = 0;
     int firstWhole = 0;  // frames until the new screen's picture is complete
+    // The first frame that shows the new screen (the ones before wait for the worker that
+    // makes its textures, the last picture on show), and whether it came whole in one frame.
+    double firstPicture = 0;
+    bool firstPictureWhole = false;
 };
 std::map<std::string, Figures> results;
 
@@ -127,10 +131,22 @@ void BM_Screen(benchmark::State& state, std::string name) {
         f.firstUpdate = b.lastUpdate;
         f.firstSecondWorst = f.first;
         f.firstWhole = 1;
-        for (int i = 0; i < 60; ++i) {
-            if (b.renderer->canvas()->pending()) ++f.firstWhole;
-            f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
+        // Frames paced as the window paces them (the worker runs between them) until the
+        // first picture of the screen.
+        engine::SdlCanvas& canvas = *b.renderer->canvas();
+        bool spread = false;
+        double picture = f.first;
+        for (int i = 0; i < 60 && canvas.pending(); ++i) {
+            if (!canvas.waitedForWorker()) spread = true;  // a picture drawn in parts
+            std::this_thread::sleep_for(std::chrono::microseconds(16667) -
+                                        std::chrono::duration<double, std::milli>(picture));
+            picture = b.frame();
+            ++f.firstWhole;
+            f.firstSecondWorst = std::max(f.firstSecondWorst, picture);
         }
+        f.firstPicture = picture;
+        f.firstPictureWhole = !spread && !canvas.pending();
+        for (int i = 0; i < 60; ++i) f.firstSecondWorst = std::max(f.firstSecondWorst, b.frame());
         // The window sleeps between frames, and picture workers finish then; a bench pinned
         // to one core never sleeps, so it waits for them here, as a child's second would.
         for (int waited = 0; waited < 2000 && b.renderer->canvas()->pending(); ++waited) {
@@ -164,6 +180,8 @@ void BM_Screen(benchmark::State& state, std::string name) {
     state.counters["first_second_worst_ms"] = f.firstSecondWorst;
     state.counters["back_ms"] = f.back;
     state.counters["frames_to_whole"] = f.firstWhole;
+    state.counters["first_picture_ms"] = f.firstPicture;
+    state.counters["first_picture_whole"] = f.firstPictureWhole ? 1 : 0;
 }
 
 // Program start (designs, components), the first screen, its first frame and render.
@@ -200,8 +218,16 @@ void printWorst() {
     worst("whole picture, median:", &Figures::wholeMedian);
     worst("whole picture, p95:", &Figures::wholeP95);
     worst("first frame:", &Figures::first);
+    worst("first picture:", &Figures::firstPicture);
     worst("first second, worst:", &Figures::firstSecondWorst);
     worst("coming back:", &Figures::back);
+    int whole = 0, within = 0;
+    for (const auto& [name, f] : results) {
+        whole += f.firstPictureWhole;
+        within += f.firstPictureWhole && f.firstPicture <= 16 && f.first <= 16;
+    }
+    std::printf("  first pictures whole in one frame: %d of %zu screens; whole, with it and the opening frame within 16 ms: %d\n",
+                whole, results.size(), within);
 }
 
 }  // namespace

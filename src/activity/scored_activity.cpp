@@ -26,10 +26,10 @@ bool ScoredActivity::storeResult(const std::string& nextScreen) {
         log(typeName() + ": the result was not stored: this screen has no FunctionsClass");
         return false;
     }
-    if (record::finishActivity(learner_, *Functions, info_.family, info_.slot, score, nextScreen)) return true;
-    log(typeName() + ": the learner file was not written; the result of slot " + std::string(1, info_.slot) +
-        " stays in the learner state");
-    return false;
+    return record::finishActivity(learner_, *Functions, info_.family, info_.slot, score, nextScreen, [this] {
+        log(typeName() + ": the learner file was not written; the result of slot " + std::string(1, info_.slot) +
+            " stays in the learner state");
+    });
 }
 
 }  // namespace activity

@@ -61,8 +61,9 @@ protected:
     // What follows the one-second badge reset of an answer given in `answeredPhase`.
     virtual void afterBadgeReset(bool /*right*/, int32_t /*answeredPhase*/) {}
 
-    // The finish rule on the activity's slot; false (logged) when the result could not
-    // be written. `nextScreen` opens after the write, as Save does.
+    // The finish rule on the activity's slot; a result that could not be written is
+    // logged (false when that is known at once). `nextScreen` opens after the write, as
+    // Save does.
     bool storeResult(const std::string& nextScreen = "");
 
     Feedback badges() const { return {plus10, minus10, placar}; }

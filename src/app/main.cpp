@@ -41,7 +41,8 @@ const char* kUsage =
     "  --seed N                seed of the random source\n"
     "  --frame-time S          seconds per frame of the virtual clock (default 1/60)\n"
     "  --settings FILE         read settings (NAME=VALUE lines)\n"
-    "  --renderer gpu|software how the window draws (default gpu, software when none)\n"
+    "  --renderer auto|gpu|software  how the window draws (default auto: the GPU renderer\n"
+    "                          unless it draws in software itself, then the software one)\n"
     "  --size WxH              window size in pixels (default 1280x800)\n"
     "  --frames N              window: close after N frames (with --frame-time, a fixed clock)\n"
     "  --window-shot FILE      window: write the last frame it showed to a PNG\n"
@@ -82,8 +83,10 @@ struct Options {
 std::optional<std::string> readWindowOption(const std::string& a, const char* v, engine::WindowOptions& window) {
     const std::string text = v;
     if (a == "--renderer") {
-        if (text != "gpu" && text != "software") return "--renderer is gpu or software";
-        window.software = text == "software";
+        if (text != "gpu" && text != "software" && text != "auto") return "--renderer is auto, gpu or software";
+        window.renderer = text == "gpu"        ? engine::RendererWish::Gpu
+                          : text == "software" ? engine::RendererWish::Software
+                                               : engine::RendererWish::Automatic;
     } else if (a == "--size") {
         int w = 0, h = 0;
         if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)

@@ -92,8 +92,9 @@ void animal_script::SaveDados() {
         log("animal_script: no learner-record service; the seconds of slot B are not stored");
         return;
     }
-    if (!record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, ""))
+    record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, "", [this] {
         log("animal_script: the learner file was not written; the seconds of slot B stay in memory");
+    });
 }
 
 void animal_script::showChild(engine::Node* parent, int32_t index, bool visible) {

@@ -86,12 +86,12 @@ public:
     }
 
     void SaveDados() {
-        if (!record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, info_.menu)) {
+        record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, info_.menu, [this] {
             // The seconds stay in the learner state for the next save; the learner is not
             // left on a screen whose back button no longer answers.
             log("ar3: the learner file was not written; opening " + info_.menu + " with the seconds kept in memory");
             engine().open(info_.menu);
-        }
+        });
     }
 
     bool GameSaved = false;

@@ -137,8 +137,9 @@ void DragAndDropGame::SaveDados() {
         log("DragAndDropGame: no learner-record service; the seconds of slot A are not stored");
         return;
     }
-    if (!record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, ""))
+    record::finishActivity(learner_, *Functions, info_.family, info_.slot, 0, "", [this] {
         log("DragAndDropGame: the learner file was not written; the seconds of slot A stay in memory");
+    });
 }
 
 void defineDragAndDrop(engine::ComponentRegistry& registry, record::DataModel& learner,

@@ -12,6 +12,7 @@ Engine::Engine(Settings settings, std::unique_ptr<Storage> storage, ScreenTable 
                const ComponentRegistry& registry, Designs& designs)
     : settings_(std::move(settings)),
       storage_(std::move(storage)),
+      files_(*storage_, log_),
       audioBackend_(std::make_unique<SilentAudio>()),
       sound_(*audioBackend_),
       analytics_(std::make_unique<LocalAnalytics>(*storage_, log_)),
@@ -20,6 +21,8 @@ Engine::Engine(Settings settings, std::unique_ptr<Storage> storage, ScreenTable 
       designs_(designs) {}
 
 Engine::~Engine() {
+    // Queued saves are written, and their lines logged, before anything else goes.
+    guarded("finishing file work", [this] { files_.finish(); });
     // The screen's routines and components go before the services they use.
     screen_.reset();
 }
@@ -165,6 +168,7 @@ void Engine::frame(double dt) {
         }
         if (http_) guarded("http poll", [&] { http_->poll(); });
         guarded("analytics poll", [&] { analytics_->poll(); });
+        guarded("file results", [&] { files_.deliver(); });
         s->scheduler().tick(now_, frame_);
         s->removeDestroyed();
         applyLayouts(s->root());

@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/designs.h"
+#include "engine/file_worker.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -33,6 +34,8 @@ public:
     Settings& settings() { return settings_; }
     Random& random() { return random_; }
     Storage& storage() { return *storage_; }
+    // Learner-file writes and folder listings (on a worker once the window starts one).
+    FileWorker& files() { return files_; }
     Sound& sound() { return sound_; }
     Analytics& analytics() { return *analytics_; }
     Input& input() { return input_; }
@@ -62,8 +65,8 @@ public:
     // a notice with the line the log has about why (nullptr before the first open).
     Node* shownRoot();
 
-    // One frame of `dt` seconds: clock, physics steps, input, per-frame steps,
-    // routines and delayed calls, removal of destroyed objects, layout, then a queued
+    // One frame of `dt` seconds: clock, physics steps, input, per-frame steps, HTTP,
+    // analytics and file results, routines and delayed calls, removal of destroyed objects, layout, then a queued
     // screen switch.
     void frame(double dt);
     double time() const { return double(now_) / 1e6; }
@@ -80,6 +83,7 @@ private:
     Settings settings_;
     Random random_;
     std::unique_ptr<Storage> storage_;
+    FileWorker files_;
     std::unique_ptr<AudioBackend> audioBackend_;
     Sound sound_;
     std::unique_ptr<Analytics> analytics_;

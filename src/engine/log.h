@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// The program's debug log: one sink for every line. Tests swap the sink to capture.
+// The program's debug log: one sink for every line. Tests swap the sink to capture. Lines
+// may come from workers (clips made ahead): one line at a time reaches the sink.
 class Log {
 public:
     using Sink = std::function<void(const std::string&)>;
@@ -17,6 +19,7 @@ public:
 
 private:
     Sink sink_;
+    mutable std::recursive_mutex lock_;
 };
 
 // Collects log lines in memory (tests, the headless runner).

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace record {
 // the activity stopwatch and the message popup.
 class FunctionsClass : public engine::Component {
 public:
-    explicit FunctionsClass(DataModel& learner) : learner_(learner) {}
+    explicit FunctionsClass(DataModel& learner);
 
     void update(float dt) override;  // advances the stopwatch
 
@@ -26,11 +28,17 @@ public:
     static constexpr const char* kSaveFailedMessage =
         "Não foi possível salvar o progresso · Progress could not be saved";
 
-    // Writes the learner file; then opens `screen` when it is not empty.
-    // Returns false when the file could not be written: nothing opens then, the learner
-    // state stays as it is and the message popup says so.
+    // Writes the learner file from the learner state as it is now; then opens `screen`
+    // when it is not empty. When the file could not be written nothing opens, the learner
+    // state stays as it is and the message popup says so. The write may finish on the file
+    // worker after this returns: false says it has failed already, true that it has
+    // not (yet); saveThen tells the outcome.
     bool Save(std::string screen);
-    // Copies the current learner's file into the learner state, if it exists.
+    // Save, then `then` with whether the file was written, on the frame loop, after the
+    // screen is asked for (or the popup shown); not called when this screen has ended.
+    bool saveThen(std::string screen, std::function<void(bool written)> then);
+    // Copies the current learner's file into the learner state, if it exists (after a
+    // save of it still being written).
     // Returns false when an existing file could not be read (state unchanged).
     bool Load();
     void GetUsers();
@@ -59,27 +67,16 @@ public:
     int32_t i = 0;
 
 private:
-    // Encodes the learner state and swaps it in as the learner file; false (logged) when
-    // it could not be written.
-    bool writeLearnerFile();
-    // What the entry at a learner file's path is; a link or other non-file is logged as
-    // refused, with what was therefore not done ("saved", "loaded").
-    engine::Storage::EntryKind learnerFileKind(const std::string& path, const std::string& notDone);
-    // Before a save over `path`: moves an existing file that holds no readable learner
-    // record aside; `keepTail` tells that a readable old file is there, whose bytes after
-    // the new record stay. false (logged) when the save must not go on: the entry is not a
-    // regular file, or an unreadable file could not be moved aside.
-    bool prepareReplace(const std::string& path, bool& keepTail);
-    enum class RecordRead { Read, CannotRead, NotARecord };
-    // How much of a learner file is read first: far more than a record takes.
-    static constexpr size_t kRecordReadStart = 64 * 1024;
-    // Reads the record at the start of a learner file into `into` (left as it is unless
-    // Read); the reason in `problem` otherwise.
-    RecordRead readRecord(const std::string& path, DataModel& into, std::string& problem);
+    // What follows a save once its outcome is known.
+    void saved(bool written, const std::string& screen, const std::function<void(bool)>& then);
+    // Fills the list of learners from the data folder's "*.dat" names.
+    void takeUsers(const std::vector<std::string>& names);
     // The progress download that LoadData_User starts (it ends with the screen).
     engine::Routine LoadDataFromUser();
 
     DataModel& learner_;
+    // Expires with this component: results of file work it asked for check it.
+    std::shared_ptr<bool> alive_;
     nlohmann::json ServerArray;
     std::string AccountURL;
     std::string AccountURL_Load;

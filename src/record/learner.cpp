@@ -96,10 +96,11 @@ int32_t* slotPoints(DataModel& m, Family family, char slot) {
 }
 
 bool finishActivity(DataModel& learner, FunctionsClass& functions, Family family, char slot, int32_t points,
-                    const std::string& nextScreen) {
+                    const std::string& nextScreen, std::function<void()> failed) {
     int32_t* seconds = slotSeconds(learner, family, slot);
     if (!seconds) {
         functions.engine().log().line(std::string("finish: no slot '") + slot + "' in this activity family");
+        if (failed) failed();
         return false;
     }
     if (*seconds == 0) {
@@ -111,7 +112,9 @@ bool finishActivity(DataModel& learner, FunctionsClass& functions, Family family
     *seconds = addWithoutWrap(*seconds, functions.MeuTimer);
     if (int32_t* p = slotPoints(learner, family, slot)) *p = points;
     functions.ChangeTimer();
-    return functions.Save(nextScreen);
+    return functions.saveThen(nextScreen, [failed](bool written) {
+        if (!written && failed) failed();
+    });
 }
 
 }  // namespace record

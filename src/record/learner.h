@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,9 @@ int32_t* slotPoints(DataModel& learner, Family family, char slot);
 // The finish rule every activity calls when it ends: counts a first finish, adds the
 // stopwatch's whole seconds, replaces the points (checkpoints and games), stops the
 // stopwatch and saves the learner file, opening `nextScreen` afterwards when not empty.
-// Returns what Save returned.
+// Returns what Save returned; `failed` runs when the file turns out not written (on the
+// frame loop, perhaps after this returns: see FunctionsClass::saveThen).
 bool finishActivity(DataModel& learner, FunctionsClass& functions, Family family, char slot, int32_t points,
-                    const std::string& nextScreen = "");
+                    const std::string& nextScreen = "", std::function<void()> failed = nullptr);
 
 }  // namespace record

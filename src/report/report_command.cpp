@@ -39,33 +39,49 @@ std::string now() {
     return buf;
 }
 
-// Writes a whole text file; a learner file's name is refused so a slip of the
-// command line can never overwrite a child's progress.
-bool writeFile(const std::string& path, const std::string& text, std::ostream& err) {
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".dat") == 0) {
-        err << "marvindo report: refusing to write " << path << " (a .dat name is a learner file's)\n";
-        return false;
+// Writes a text file piece by piece as the page is made; a learner file's name is refused
+// so a slip of the command line can never overwrite a child's progress.
+class FileOut {
+public:
+    FileOut(const std::string& path, std::ostream& err) : path_(path), err_(err) {}
+    ~FileOut() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n >= 0;
-        if (ok) done += size_t(n);
+    bool open() {
+        if (path_.size() >= 4 && path_.compare(path_.size() - 4, 4, ".dat") == 0) {
+            err_ << "marvindo report: refusing to write " << path_ << " (a .dat name is a learner file's)\n";
+            return false;
+        }
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) reason_ = errno;
+        return report();
     }
-    int reason = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-        ok = false;
-        reason = errno;
+    void put(std::string_view text) {
+        for (size_t done = 0; fd_ >= 0 && reason_ == 0 && done < text.size();) {
+            ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) reason_ = errno;
+            else done += size_t(n);
+        }
     }
-    if (!ok) {
+    bool close() {
+        if (fd_ >= 0 && ::close(fd_) != 0 && reason_ == 0) reason_ = errno;
+        fd_ = -1;
+        return report();
+    }
+
+private:
+    bool report() {
+        if (reason_ == 0) return true;
         // The reason tells a full disk, a file-size limit or a missing permission apart.
-        err << "marvindo report: cannot write " << path << ": " << std::strerror(reason) << "\n";
+        err_ << "marvindo report: cannot write " << path_ << ": " << std::strerror(reason_) << "\n";
         return false;
     }
-    return true;
-}
+    std::string path_;
+    std::ostream& err_;
+    int fd_ = -1;
+    int reason_ = 0;
+};
 
 }  // namespace
 
@@ -119,8 +135,17 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     for (const UnreadableFile& f : folder.unreadable)
         err << "marvindo report: unreadable " << folder.dataDirs[f.tablet] << "/" << f.fileName << ": " << f.reason
             << (f.detail.empty() ? "" : " (" + f.detail + ")") << "\n";
-    if (!writeFile(htmlPath, renderHtml(folder, now()), err)) return 1;
-    if (!csvPath.empty() && !writeFile(csvPath, renderCsv(folder), err)) return 1;
+    // The page goes to its file as it is made: at 10,000 learners it is over 200 MB.
+    FileOut html(htmlPath, err);
+    if (!html.open()) return 1;
+    streamHtml(folder, now(), [&html](std::string_view piece) { html.put(piece); });
+    if (!html.close()) return 1;
+    if (!csvPath.empty()) {
+        FileOut csv(csvPath, err);
+        if (!csv.open()) return 1;
+        streamCsv(folder, [&csv](std::string_view piece) { csv.put(piece); });
+        if (!csv.close()) return 1;
+    }
     out << "report: " << folder.learners.size() << " learners, " << folder.unreadable.size() << " unreadable -> " << htmlPath
         << (csvPath.empty() ? "" : ", " + csvPath) << "\n";
     return 0;

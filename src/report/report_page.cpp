@@ -22,7 +22,15 @@ std::string cell(const std::string& cls, const std::string& sortValue, const std
     return "<td" + (cls.empty() ? "" : " class=\"" + cls + "\"") + " data-v=\"" + htmlEscape(sortValue) + "\">" + html + "</td>";
 }
 
-void classTable(std::string& page, const ClassFolder& folder, const std::vector<Progress>& progress) {
+// Hands the page made so far on once it is large enough (or when `now`).
+void flush(std::string& page, const Emit& emit, bool now = false) {
+    constexpr size_t kPiece = 64 * 1024;
+    if (page.empty() || (!now && page.size() < kPiece)) return;
+    emit(page);
+    page.clear();
+}
+
+void classTable(std::string& page, const ClassFolder& folder, const std::vector<Progress>& progress, const Emit& emit) {
     page += "<section id=\"turma\"><h2>Turma <span class=\"en\">· Class</span></h2>";
     if (folder.learners.empty()) {
         page += "<p class=\"empty\">Nenhum aluno encontrado nesta pasta. <span class=\"en\">· No learners found in this folder.</span></p>";
@@ -45,6 +53,7 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
                          std::to_string(p.points) + " <span class=\"best\">/ " + std::to_string(p.best) + "</span>");
             page += cell("n percent", std::to_string(p.percent()), std::to_string(p.percent()) + " %");
             page += "</tr>";
+            flush(page, emit);
         }
         page += "</tbody></table><p class=\"hint no-print\">Clique num título para ordenar. <span class=\"en\">· Click a heading to sort.</span></p>";
     }
@@ -136,13 +145,13 @@ void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p
 
 }  // namespace
 
-std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
+void streamHtml(const ClassFolder& folder, const std::string& madeOn, const Emit& emit) {
     std::vector<Progress> progress;
     progress.reserve(folder.learners.size());
     for (const LearnerRecord& l : folder.learners) progress.push_back(progressOf(l.learner));
 
     std::string page;
-    page.reserve(4096 + folder.learners.size() * 24000);
+    page.reserve(96 * 1024);
     page += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
             "<title>Marvindo 2 — Relatório de progresso · Progress report</title><style>";
@@ -158,18 +167,26 @@ std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
             std::to_string(folder.learners.size()) +
             (folder.unreadable.empty() ? "" : " · Ilegíveis · Unreadable: " + std::to_string(folder.unreadable.size())) +
             (madeOn.empty() ? "" : " · Gerado em · Made on: " + htmlEscape(madeOn)) + "</p></header>\n";
-    classTable(page, folder, progress);
+    classTable(page, folder, progress, emit);
     justPlayList(page, folder);
     unreadableList(page, folder);
-    for (size_t k = 0; k < folder.learners.size(); ++k)
+    for (size_t k = 0; k < folder.learners.size(); ++k) {
         learnerSection(page, folder.learners[k], progress[k], k + 1, folder.dataDirs.size());
+        flush(page, emit);
+    }
     page += "<script>";
     page += kReportScript;
     page += "</script></body></html>\n";
+    flush(page, emit, true);
+}
+
+std::string renderHtml(const ClassFolder& folder, const std::string& madeOn) {
+    std::string page;
+    streamHtml(folder, madeOn, [&page](std::string_view piece) { page += piece; });
     return page;
 }
 
-std::string renderCsv(const ClassFolder& folder) {
+void streamCsv(const ClassFolder& folder, const Emit& emit) {
     std::string csv = "Aluno / Learner,Arquivo / File,Grupo / Group,Código / Code,Atividade / Activity,"
                       "Feita / Done,Segundos / Seconds,Pontos / Points,Planetas visitados / Planets visited,"
                       "Melhor possível / Best possible,Tablets\n";
@@ -182,7 +199,14 @@ std::string renderCsv(const ClassFolder& folder) {
                    (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.learner.planetas_visitados) + "," +
                    (r.points ? std::to_string(r.best()) : "") + "," + csvField(tabletList(l.tablets)) + "\n";
         }
+        flush(csv, emit);
     }
+    flush(csv, emit, true);
+}
+
+std::string renderCsv(const ClassFolder& folder) {
+    std::string csv;
+    streamCsv(folder, [&csv](std::string_view piece) { csv += piece; });
     return csv;
 }
 

@@ -112,9 +112,11 @@ void CheckpointMenu::updateDataModel() {
     CheckpointJourney::GroupVisits& visits = journey_.groups[size_t(group_ - 1)];
     for (int k = 1; k <= kVisitFlags; ++k) learnerVisitFlag(learner_, group_, k) = visits.flag(k);
     learner_.planetas_visitados = journey_.planetas_visitados;
-    if (!Functions->Save(""))
-        log("<tessel>the visit to checkpoint group " + std::to_string(group_) +
-            " is in the learner state but not in the learner file");
+    Functions->saveThen("", [this](bool written) {
+        if (!written)
+            log("<tessel>the visit to checkpoint group " + std::to_string(group_) +
+                " is in the learner state but not in the learner file");
+    });
 }
 
 void CheckpointMenu::WaitAndGO(int i) { startRoutine(TakeOff(i)); }

@@ -55,20 +55,24 @@ void login::ValidaCampos() {
     }
     txt_email = typed;
     learner_.email = typed;
-    if (!BuildUserData()) show(loading, false);
+    BuildUserData();
 }
 
 bool login::BuildUserData() {
     if (!Functions->Load()) {
         log("<tessel>the learner file of '" + txt_email + "' could not be read; it is left as it is and the login stays");
+        show(loading, false);
         return false;
     }
-    if (!Functions->Save("menu")) {
+    // The loading indicator stays while the file is written; "menu" opens after it.
+    return Functions->saveThen("menu", [this](bool written) {
+        if (written) {
+            activity::hideLoadingIfStillHere(*this, loading);
+            return;
+        }
         log("<tessel>the learner file of '" + txt_email + "' could not be written; the login stays");
-        return false;
-    }
-    activity::hideLoadingIfStillHere(*this, loading);
-    return true;
+        show(loading, false);
+    });
 }
 
 void login::ClosePop() { show(popUp, false); }

@@ -43,6 +43,9 @@ void Settings::Closepop() {
 
 void Settings::OK_clicked() {
     Closepop();
+    // A save of this file still on its way to the disk finishes first, so it cannot
+    // bring the file back after the delete.
+    if (!filePath.empty()) engine().files().waitFor(filePath);
     if (filePath.empty() || !engine().storage().exists(filePath)) {
         log("<tessel>File não existe...");
         return;

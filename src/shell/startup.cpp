@@ -49,6 +49,9 @@ void intro::opened() {
 engine::Routine intro::PassarTempo() {
     log(">>>" + std::to_string(learner_.users.size()) + " <> " + std::to_string(array_tamanho));
     co_await engine::seconds(2);
+    // The listing runs on the file worker and is finished long before this; on a disk
+    // that slow, the chooser still opens now, with the whole list.
+    engine().files().waitFor(engine().storage().dataDir());
     engine().open("select_users");
 }
 

@@ -306,3 +306,43 @@ TEST(Chooser, ADataFolderThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The splash lists the data folder on the file worker when the window has one: its log
+// lines, the list of learners and the chooser it opens at 2 s are those of a listing on
+// the frame loop.
+TEST(Chooser, TheSplashsListingOnTheFileWorkerGivesTheSameLinesAndChooser) {
+    struct Run {
+        std::vector<std::string> lines, buttons;
+        std::string screen;
+    };
+    auto run = [](bool worker) {
+        Scenario s;
+        s.play("");
+        for (const char* id : {"zeca", "Ana", "bruno@escola.br", "x"})
+            std::ofstream(s.dataDir() + "/userMV02_" + id + ".dat") << "x";
+        std::ofstream(s.dataDir() + "/userMV02_.dat") << "x";  // no id: "Arquivo INVALIDO"
+        s.play("");
+        if (worker) s.program().engine().files().startWorker();
+        Run r;
+        const std::string out = s.more("start\nwait 1.5\nscreen\nwait 2\nscreen\n");
+        for (const std::string& l : testing_support::linesStartingWith(out, "log: "))
+            if (l.find("GET USERS") != std::string::npos || l.find("Arquivo") != std::string::npos) r.lines.push_back(l);
+        std::vector<std::string> screens = testing_support::linesStartingWith(out, "screen ");
+        r.screen = screens.size() == 2 ? screens[0] + " then " + screens[1] : out;
+        engine::Node* btns = at(s, "btns");
+        for (int k = 0; btns && k < btns->childCount(); ++k) r.buttons.push_back(btns->child(k)->child(0)->text());
+        return r;
+    };
+    const Run inline_ = run(false), worker = run(true);
+    EXPECT_EQ(worker.lines, inline_.lines);
+    EXPECT_EQ(inline_.lines.size(), 6u) << "the listing's own lines";
+    EXPECT_EQ(worker.buttons, inline_.buttons);
+    EXPECT_EQ(inline_.buttons.size(), 4u);
+    EXPECT_EQ(worker.screen, inline_.screen);
+    EXPECT_EQ(worker.screen.rfind("screen intro", 0), 0u) << worker.screen;
+    EXPECT_NE(worker.screen.find(" then screen select_users"), std::string::npos) << worker.screen;
+}
+
+}  // namespace

@@ -272,3 +272,49 @@ TEST(RenderTest, AMissingPictureLeavesNothingPendingAndAScreenshotWaitsForTheWor
 }
 
 }  // namespace
+
+namespace {
+
+// A new screen's textures are made on a worker while the last picture stays on show;
+// its first picture is then drawn whole in one frame, the same as drawn without a budget.
+TEST(RenderTest, ANewScreensFirstPictureWaitsForTheWorkerAndComesWhole) {
+    TestEngine t;
+    std::vector<std::string> notes;
+    defineTapNotes(t.registry, notes);
+    t.addScreen("first", R"({"components": ["TapNotes"], "root": {"children": [
+      {"name": "fundo", "anchor": "fill", "color": "#ffd6a5", "shape": true},
+      {"name": "titulo", "size": [800, 120], "label": {"text": "Hello", "size": 60, "color": "#000000"}}]}})");
+    t.addScreen("second", R"({"components": ["TapNotes"], "root": {"children": [
+      {"name": "fundo", "anchor": "fill", "color": "#bfe7ff", "shape": true},
+      {"name": "painel", "size": [600, 300], "color": "#ffffffb0", "shape": {"radius": 40, "border": 4, "borderColor": "#8ecae6"}},
+      {"name": "roda", "anchor": "top-left", "pos": [40, 40], "size": [200, 200], "picture": "art/roulette_wheel.svg"},
+      {"name": "fruta", "anchor": "top-left", "pos": [900, 500], "size": [120, 120], "picture": "🍎"},
+      {"name": "frase", "size": [800, 120], "label": {"text": "I like apples 🍏", "size": 60, "color": "#000000"}},
+      {"name": "nome", "anchor": "top", "pos": [0, 40], "size": [600, 80], "label": {"text": "Marvindo", "size": 50, "bold": true}}]}})");
+    t.start();
+    t.open("second");
+    std::string error;
+    OffscreenRenderer whole(t.engine().log(), MARVINDO_DESIGNS_DIR);
+    ASSERT_TRUE(whole.render(t.engine(), error)) << error;
+
+    t.open("first");
+    OffscreenRenderer r(t.engine().log(), MARVINDO_DESIGNS_DIR);
+    r.canvas()->setMakeBudget(0);
+    ASSERT_TRUE(r.render(t.engine(), error)) << error;
+    const std::vector<uint32_t> before = pixels(r);
+    t.open("second");
+    r.canvas()->setMakeBudget(8);
+    r.canvas()->setMostWaitForWorker(600);  // however busy the machine is
+    int waited = 0;
+    for (int frames = 0; frames < 100000; ++frames) {
+        ASSERT_TRUE(r.render(t.engine(), error)) << error;
+        if (!r.canvas()->waitedForWorker()) break;
+        ++waited;
+        ASSERT_EQ(pixels(r), before) << "while the worker makes the new screen, the last picture stays";
+    }
+    EXPECT_GT(waited, 0) << "the new screen's textures were made on the worker";
+    EXPECT_FALSE(r.canvas()->pending()) << "the first picture drawn is whole";
+    EXPECT_EQ(pixels(r), pixels(whole));
+}
+
+}  // namespace

@@ -107,7 +107,7 @@ void MixerAudio::take(ClipMaker::Made& made) {
         std::erase_if(wanted_, [&](const auto& w) { return ClipMaker::keyOf(w.second.clip) == made.key; });
         return;
     }
-    chunks_[made.key] = c;
+    keepChunk(made.key, c);
     const auto now = std::chrono::steady_clock::now();
     for (auto it = wanted_.begin(); it != wanted_.end();) {
         if (ClipMaker::keyOf(it->second.clip) != made.key) {
@@ -117,6 +117,33 @@ void MixerAudio::take(ClipMaker::Made& made) {
         if (std::chrono::duration<double>(now - it->second.asked).count() <= kLongestWait)
             start(*it->first, c, it->second.clip);
         it = wanted_.erase(it);
+    }
+}
+
+void MixerAudio::keepChunk(const std::string& key, Mix_Chunk* c) {
+    chunks_[key] = c;
+    usedAt_[key] = ++uses_;
+    chunkBytes_ += kHeldPerByte * size_t(c->alen);
+    keepClipsWithin(kKeptClipBytes, key);
+}
+
+void MixerAudio::keepClipsWithin(size_t bytes, const std::string& keep) {
+    auto playing = [](const Mix_Chunk* c) {
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+        return false;
+    };
+    while (chunkBytes_ > bytes) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it)
+            if (it->first != keep && !playing(it->second) &&
+                (oldest == chunks_.end() || usedAt_[it->first] < usedAt_[oldest->first]))
+                oldest = it;
+        if (oldest == chunks_.end()) return;
+        chunkBytes_ -= kHeldPerByte * size_t(oldest->second->alen);
+        Mix_FreeChunk(oldest->second);
+        usedAt_.erase(oldest->first);
+        chunks_.erase(oldest);
     }
 }
 
@@ -144,12 +171,15 @@ void MixerAudio::play(const SoundSource& source, const Clip& clip) {
     const std::string key = ClipMaker::keyOf(clip);
     if (failed_.count(key)) return;
     wanted_.erase(&source);
-    if (Mix_Chunk* c = ready(key)) return start(source, c, clip);
+    if (Mix_Chunk* c = ready(key)) {
+        usedAt_[key] = ++uses_;
+        return start(source, c, clip);
+    }
     if (mixerReads(clip)) {
         // Read by the mixer from the file itself (a short decode of our own file).
         Mix_Chunk* c = Mix_LoadWAV((designsDir_ + "/" + clip.file).c_str());
         if (c) {
-            chunks_[key] = c;
+            keepChunk(key, c);
             return start(source, c, clip);
         }
         if (clip.kind == Clip::Kind::File) {

@@ -57,8 +57,17 @@ public:
     std::string speechFile(const std::string& text) const { return maker_->speechFile(text); }
     bool packSays(const std::string& text) const { return maker_->packSays(text); }
 
+    // Memory of mixer-ready sound kept at most: a play-through kept every clip it had
+    // said, some 250 MB. The clips used longest ago go first, never one that is playing;
+    // a clip asked for again comes back from the pack or the kept speech on the worker.
+    // Counted in the mixer's own format (its converted sound): room for a screen's clips.
+    static constexpr size_t kKeptClipBytes = size_t(6) << 20;
+    static constexpr size_t kHeldPerByte = 1;
+
 private:
     Mix_Chunk* ready(const std::string& key) const;
+    void keepChunk(const std::string& key, Mix_Chunk* chunk);
+    void keepClipsWithin(size_t bytes, const std::string& keep);
     void take(ClipMaker::Made& made);
     void start(const SoundSource& source, Mix_Chunk* chunk, const Clip& clip);
 
@@ -73,6 +82,9 @@ private:
     };
     std::map<const SoundSource*, Want> wanted_;    // plays waiting for their clip
     std::map<std::string, Mix_Chunk*> chunks_;     // by clip
+    std::map<std::string, uint64_t> usedAt_;       // by clip: when it last started or came
+    uint64_t uses_ = 0;
+    size_t chunkBytes_ = 0;
     std::map<std::string, bool> failed_;           // clips already reported
     std::map<std::string, bool> asked_;            // clips the worker is making
     std::map<const SoundSource*, int> channels_;   // last channel of each source

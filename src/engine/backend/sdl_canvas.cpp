@@ -14,6 +14,7 @@
 #endif
 
 #include "engine/thread_priority.h"
+#include "engine/backend/canvas_make.h"
 #include "engine/backend/picture_size.h"
 #include "engine/backend/raster.h"
 #include "engine/backend/surface_blend.h"
@@ -124,6 +125,7 @@ Fonts* Fonts::get(Log& log) {
             log.line(std::string("cannot start SDL_ttf: ") + TTF_GetError());
             return nullptr;
         }
+        std::lock_guard<std::mutex> lock(openLock());
         fonts.regular = openFirst(kTextFonts, log, fonts.regularFile);
         fonts.bold = openFirst(kBoldFonts, log, fonts.boldFile);
         if (!fonts.bold) fonts.bold = fonts.regular, fonts.boldFile = fonts.regularFile;
@@ -133,10 +135,40 @@ Fonts* Fonts::get(Log& log) {
     return fonts.regular ? &fonts : nullptr;
 }
 
+std::mutex& Fonts::openLock() {
+    static std::mutex& lock = *new std::mutex;
+    return lock;
+}
+
+std::unique_ptr<Fonts> Fonts::another(const Fonts& like) {
+    std::lock_guard<std::mutex> lock(openLock());
+    auto f = std::make_unique<Fonts>();
+    f->regularFile = like.regularFile, f->boldFile = like.boldFile;
+    f->regular = TTF_OpenFont(f->regularFile.c_str(), 32);
+    f->bold = like.bold == like.regular ? f->regular : TTF_OpenFont(f->boldFile.c_str(), 32);
+    f->emoji = like.emoji ? TTF_OpenFont(kEmojiFont, kEmojiStrike) : nullptr;
+    if (!f->regular || !f->bold) return nullptr;
+    return f;
+}
+
+Fonts::~Fonts() {
+    std::lock_guard<std::mutex> lock(openLock());
+    for (auto& faces : sized)
+        for (auto& [size, face] : faces) TTF_CloseFont(face);
+    if (bold && bold != regular) TTF_CloseFont(bold);
+    if (regular) TTF_CloseFont(regular);
+    if (emoji) TTF_CloseFont(emoji);
+}
+
 TTF_Font* Fonts::at(bool boldFace, int size) {
     auto& faces = sized[boldFace ? 1 : 0];
+    const int key = boldFace ? -size : size;
     auto it = faces.find(size);
-    if (it != faces.end()) return it->second;
+    if (it != faces.end()) {
+        usedAt[key] = ++uses;
+        return it->second;
+    }
+    std::unique_lock<std::mutex> lock(openLock());
     TTF_Font* f = TTF_OpenFont((boldFace ? boldFile : regularFile).c_str(), size);
     if (!f) {
         // The shared face, resized: slower, but the text still shows.
@@ -145,6 +177,18 @@ TTF_Font* Fonts::at(bool boldFace, int size) {
         return f;
     }
     faces.emplace(size, f);
+    usedAt[key] = ++uses;
+    // Each face keeps the glyphs it rendered; texts that shrink to fit try many sizes.
+    // The faces used longest ago close (a text asks for fewer sizes than are kept).
+    while (usedAt.size() > kMostFaces) {
+        auto oldest = std::min_element(usedAt.begin(), usedAt.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+        auto& from = sized[oldest->first < 0 ? 1 : 0];
+        auto face = from.find(std::abs(oldest->first));
+        TTF_CloseFont(face->second);  // the lock is held
+        from.erase(face);
+        usedAt.erase(oldest);
+    }
     return f;
 }
 
@@ -152,10 +196,12 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Log& log, std::string imageDir)
     : renderer_(renderer), log_(log), imageDir_(std::move(imageDir)), fonts_(Fonts::get(log)) {}
 
 SdlCanvas::~SdlCanvas() {
+    if (batch_.valid())
+        for (Made& m : batch_.get())
+            if (m.surface) SDL_FreeSurface(m.surface);
     for (auto& [k, d] : decoding_)
         if (SDL_Surface* s = d.get()) SDL_FreeSurface(s);
     for (auto& [k, e] : cache_) release(e);
-    for (auto& [k, s] : emoji_) SDL_FreeSurface(s);
 }
 
 void SdlCanvas::release(Entry& e) {
@@ -220,18 +266,23 @@ const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, floa
         it->second.usedAt = frame_;
         return &it->second;
     }
+    if (collecting_) {
+        MakeJob job{MakeJob::Kind::Shape, key};
+        job.w = w, job.h = h, job.radius = radius, job.border = border, job.fill = fill, job.line = line;
+        job.corner = corner;
+        collected_.push_back(std::move(job));
+        return nullptr;
+    }
     if (overBudget()) return nullptr;
     if (corner < 0) return keep(key, rasterShape(w, h, radius, border, fill, line, 0, 0, w, h));
     int c = w;
     return keep(key, rasterShape(2 * c, 2 * c, radius, border, fill, line, (corner & 1) ? c : 0, (corner & 2) ? c : 0, c, c));
 }
 
-SDL_Surface* SdlCanvas::emojiSurface(const std::string& emoji) {
-    auto it = emoji_.find(emoji);
-    if (it != emoji_.end()) return it->second;
+SDL_Surface* renderEmoji(TTF_Font* emojiFont, const std::string& emoji) {
     SDL_Surface* out = nullptr;
-    if (fonts_ && fonts_->emoji) {
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(fonts_->emoji, emoji.c_str(), SDL_Color{255, 255, 255, 255});
+    if (emojiFont) {
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(emojiFont, emoji.c_str(), SDL_Color{255, 255, 255, 255});
         if (raw) {
             out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(raw);
@@ -249,8 +300,17 @@ SDL_Surface* SdlCanvas::emojiSurface(const std::string& emoji) {
             }
         }
     }
-    emoji_[emoji] = out;
     return out;
+}
+
+std::shared_ptr<SDL_Surface> SdlCanvas::emojiSurface(const std::string& emoji) {
+    emojiUsedAt_[emoji] = frame_;
+    auto it = emoji_.find(emoji);
+    if (it != emoji_.end()) return it->second;
+    SDL_Surface* out = renderEmoji(fonts_ ? fonts_->emoji : nullptr, emoji);
+    std::shared_ptr<SDL_Surface> kept(out, [](SDL_Surface* s) { SDL_FreeSurface(s); });
+    emoji_[emoji] = kept;
+    return kept;
 }
 
 void SdlCanvas::fitImage(const std::string& picture, int& w, int& h) {
@@ -303,10 +363,18 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
     }
     // Files decode and emoji glyphs scale on a worker within a frame budget, and show once
     // ready; the glyph itself renders here (the font is not shared across threads) and
-    // stays in emoji_ until the canvas goes, after every worker has finished.
+    // the worker holds it while it scales it.
     auto d = decoding_.find(key);
+    if (collecting_) {
+        if (d != decoding_.end()) return nullptr;  // on its way already
+        MakeJob job{MakeJob::Kind::Picture, key};
+        job.picture = picture, job.path = imageDir_ + "/" + picture, job.file = file;
+        job.w = w, job.h = h, job.tint = tint;
+        collected_.push_back(std::move(job));
+        return nullptr;
+    }
     if (d == decoding_.end()) {
-        const SDL_Surface* glyph = nullptr;
+        std::shared_ptr<SDL_Surface> glyph;
         if (!file) {
             if (overBudget()) return nullptr;
             const bool fresh = !emoji_.count(picture);
@@ -320,7 +388,7 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
         }
         auto make = [path = imageDir_ + "/" + picture, glyph, w, h, tint] {
             if (!glyph) return decodePicture(path, w, h, tint);
-            SDL_Surface* scaled = resample(glyph, w, h);
+            SDL_Surface* scaled = resample(glyph.get(), w, h);
             tintSurface(scaled, tint);
             return scaled;
         };
@@ -352,20 +420,10 @@ const SdlCanvas::Entry* SdlCanvas::keepPicture(const std::string& key, const std
     return keep(key, made);
 }
 
-const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, int maxH, int px) {
-    std::string colour = colourKey(item.color);
-    std::string key = "text:" + std::to_string(px) + ":" + std::to_string(maxW) + "x" + std::to_string(maxH) + ":" +
-                      (item.bold ? "b" : "r") + (item.singleLine ? "1" : "n") + (item.keepEnd ? "e" : "") +
-                      char('0' + int(item.align)) + colour +
-                      ":" + item.text;
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        it->second.usedAt = frame_;
-        return &it->second;
-    }
-    if (!fonts_ || overBudget()) return nullptr;
-    TTF_Font* font = fonts_->at(item.bold, std::max(6, px));
-    std::vector<Run> runs = splitRuns(item.text, *fonts_);
+SDL_Surface* renderText(Fonts& fonts, const DrawItem& item, int maxW, int maxH, int px, const GlyphSource& glyphs,
+                        float& caretX, float& caretH) {
+    TTF_Font* font = fonts.at(item.bold, std::max(6, px));
+    std::vector<Run> runs = splitRuns(item.text, fonts);
 
     // Lines of words; each word keeps its runs so emoji stay whole.
     struct Word {
@@ -400,8 +458,8 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     auto runWidth = [&](const Run& r, int lineH) {
         int w = 0, h = 0;
         if (r.emoji) {
-            TTF_SizeUTF8(fonts_->emoji, r.text.c_str(), &w, &h);
-            int eh = std::max(1, TTF_FontHeight(fonts_->emoji));
+            TTF_SizeUTF8(fonts.emoji, r.text.c_str(), &w, &h);
+            int eh = std::max(1, TTF_FontHeight(fonts.emoji));
             return int(std::lround(double(w) * lineH * 0.9 / eh));
         }
         TTF_SizeUTF8(font, r.text.c_str(), &w, &h);
@@ -411,7 +469,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     std::vector<int> widths;
     int lineH = 0, spaceW = 0;
     for (;;) {
-        font = fonts_->at(item.bold, size);
+        font = fonts.at(item.bold, size);
         lineH = TTF_FontLineSkip(font);
         int sh = 0;
         TTF_SizeUTF8(font, " ", &spaceW, &sh);
@@ -446,7 +504,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     SDL_Surface* out = newSurface(surfaceW, int(lines.size()) * lineH);
     if (!out) return nullptr;
     SDL_Color c{item.color.r, item.color.g, item.color.b, 255};
-    float caretX = 0;
+    caretX = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         int x = item.align == Align::Left ? 0 : item.align == Align::Right ? surfaceW - widths[li] : (surfaceW - widths[li]) / 2;
         if (item.keepEnd && widths[li] > surfaceW) x = surfaceW - widths[li];  // the end, where the caret is
@@ -461,9 +519,9 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
             if (r.emoji) {
                 int w = runWidth(r, lineH);
                 int eh = int(std::lround(lineH * 0.9));
-                SDL_Surface* glyphs = emojiSurface(r.text);
-                if (glyphs && w > 0) {
-                    SDL_Surface* scaled = resample(glyphs, w, eh);
+                std::shared_ptr<SDL_Surface> glyph = glyphs(r.text);
+                if (glyph && w > 0) {
+                    SDL_Surface* scaled = resample(glyph.get(), w, eh);
                     if (scaled) {
                         SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);
                         SDL_Rect at{x, y + (lineH - eh) / 2, w, eh};
@@ -487,7 +545,33 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
         caretX = float(x);
     }
     tintSurface(out, Color{255, 255, 255, item.color.a});
-    return keep(key, out, caretX, float(lineH));
+    caretH = float(lineH);
+    return out;
+}
+
+const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, int maxH, int px) {
+    std::string colour = colourKey(item.color);
+    std::string key = "text:" + std::to_string(px) + ":" + std::to_string(maxW) + "x" + std::to_string(maxH) + ":" +
+                      (item.bold ? "b" : "r") + (item.singleLine ? "1" : "n") + (item.keepEnd ? "e" : "") +
+                      char('0' + int(item.align)) + colour +
+                      ":" + item.text;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.usedAt = frame_;
+        return &it->second;
+    }
+    if (!fonts_ || (!collecting_ && overBudget())) return nullptr;
+    if (collecting_) {
+        MakeJob job{MakeJob::Kind::Text, key};
+        job.item = item;
+        job.w = maxW, job.h = maxH, job.px = px;
+        collected_.push_back(std::move(job));
+        return nullptr;
+    }
+    float caretX = 0, caretH = 0;
+    SDL_Surface* out =
+        renderText(*fonts_, item, maxW, maxH, px, [this](const std::string& e) { return emojiSurface(e); }, caretX, caretH);
+    return keep(key, out, caretX, caretH);
 }
 
 // Blends a colour over a rectangle of the target surface (four 8-bit channels, the colour

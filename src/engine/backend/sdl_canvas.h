@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/backend/canvas_make.h"
 #include "render/damage.h"
 #include "render/draw_list.h"
 
@@ -27,12 +30,23 @@ struct Fonts {
     TTF_Font* emoji = nullptr;
     // Opens the fonts (and SDL_ttf) on first use; false, logged, without a text font.
     static Fonts* get(Log& log);
+    // Faces of the same files for another thread (nullptr when they cannot be opened).
+    static std::unique_ptr<Fonts> another(const Fonts& like);
+    Fonts() = default;
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+    ~Fonts();
+    // Held while any thread opens or closes a face: SDL_ttf's FreeType library is shared.
+    static std::mutex& openLock();
     // The text font at a pixel size, one face per size: resizing a face drops the glyphs
     // it has rendered, which made every label of a new screen render its glyphs afresh.
     TTF_Font* at(bool boldFace, int size);
 
     std::string regularFile, boldFile;
     std::unordered_map<int, TTF_Font*> sized[2];  // [bold] by size
+    static constexpr size_t kMostFaces = 8;
+    std::unordered_map<int, uint64_t> usedAt;     // by size, bold ones negative
+    uint64_t uses = 0;
 };
 
 // Draws draw lists on an SDL renderer (a window's or an offscreen one). Texts, pictures
@@ -61,7 +75,11 @@ public:
     // The window's budget for a frame whose update took `updateMs`: what is left of 8 ms,
     // at least 2, so a new screen comes together within a 60 Hz frame and soon after.
     static double frameMakeBudget(double updateMs) { return updateMs < 6 ? 8 - updateMs : 2; }
-    bool pending() const { return pending_ || !decoding_.empty(); }
+    bool pending() const { return pending_ || !decoding_.empty() || batch_.valid(); }
+    // The last draw() drew nothing: it waits for a worker making a new screen's textures,
+    // for at most `seconds` (0.3 by default; then the frame makes them itself).
+    bool waitedForWorker() const { return waited_; }
+    void setMostWaitForWorker(double seconds) { mostWait_ = seconds; }
 
     // On a software target the canvas keeps what it drew and, when the last picture came
     // out whole on the same surface, draws again only the parts the new list changes (on
@@ -74,6 +92,8 @@ public:
 
     uint64_t texturesMade() const { return made_; }
     size_t texturesKept() const { return cache_.size(); }
+    // Pixels the canvas holds: kept textures and emoji glyphs.
+    size_t bytesKept() const;
 
 private:
     // A software target keeps the pixels and blends unscaled copies itself; the texture is
@@ -90,7 +110,7 @@ private:
     const Entry* keepPicture(const std::string& key, const std::string& picture, SDL_Surface* made);
     const Entry* textTexture(const DrawItem& item, int maxW, int maxH, int px);
     const Entry* keep(const std::string& key, SDL_Surface* surface, float caretX = 0, float caretH = 0);
-    SDL_Surface* emojiSurface(const std::string& emoji);
+    std::shared_ptr<SDL_Surface> emojiSurface(const std::string& emoji);
     void fitImage(const std::string& picture, int& w, int& h);
     void drawItem(const DrawItem& item);
     void drawShape(const DrawItem& item, const SDL_FRect& dst, int ownW, int ownH);
@@ -110,8 +130,14 @@ private:
     void setClip(const PixelRect& r);
     void note(PixelRect r, bool whole);
     bool overBudget();
+    // Many textures missing (a new screen): they are made on a worker while the last
+    // picture stays on show, then the picture is drawn whole at once. True while the frame
+    // waits for them (sdl_canvas_prepare.cpp).
+    bool prepareAhead(const DrawList& list);
+    void adopt(std::vector<Made> made);
     void collectFinished();
     void evict();
+    void releaseUnused();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -133,15 +159,25 @@ private:
     bool measuring_ = false;      // note areas, draw nothing
     uint64_t frame_ = 0, made_ = 0;
     size_t keptBytes_ = 0;  // pixels held by the cache
+    size_t released_ = 0;   // pixels let go since memory last went back to the system
     double budgetMs_ = 0;
     bool pending_ = false;
     uint64_t drawStart_ = 0;
     int madeNow_ = 0;  // textures made in this frame
     std::unordered_map<std::string, std::future<SDL_Surface*>> decoding_;  // picture files on workers
     std::unordered_map<std::string, Entry> cache_;
-    std::unordered_map<std::string, SDL_Surface*> emoji_;  // glyphs at the font's one size
+    // Glyphs at the font's one size; a worker scaling one holds it too.
+    std::unordered_map<std::string, std::shared_ptr<SDL_Surface>> emoji_;
+    std::unordered_map<std::string, uint64_t> emojiUsedAt_;
     std::unordered_map<std::string, bool> failed_;          // pictures already reported missing
     std::unordered_map<std::string, float> aspect_;         // picture files: width / height
+    bool collecting_ = false;           // drawItem notes the textures it lacks, makes none
+    std::vector<MakeJob> collected_;
+    std::unique_ptr<Fonts> workerFonts_;  // used by the running batch only
+    std::future<std::vector<Made>> batch_;
+    uint64_t batchStart_ = 0;
+    double mostWait_ = 0.3;
+    bool waited_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/surface_blend.h"
 
@@ -14,11 +18,14 @@ namespace engine {
 
 namespace {
 
-// Textures unused for this many whole pictures are dropped once the cache holds more than
-// kKeepBytes; unused for kForgetFrames, always. Screens a child moves between keep theirs.
-constexpr uint64_t kKeepFrames = 600;
+// Once the cache holds more than kKeepBytes, textures the last whole picture did not use go,
+// the longest unused first; unused for kForgetFrames whole pictures, always. The whole
+// game is to fit in 60 MB on a tablet that shares 2 GB with its system, and the window's
+// own picture takes 4 MB of it: what stays is the screen on show and a few of the screens
+// before it. Emoji glyphs (the font's one size, 50 KB each) are kept within kKeepGlyphBytes.
 constexpr uint64_t kForgetFrames = 60 * 60 * 5;
-constexpr size_t kKeepBytes = size_t(96) << 20;
+constexpr size_t kKeepBytes = size_t(3) << 20;
+constexpr size_t kKeepGlyphBytes = size_t(1) << 20;
 
 }  // namespace
 
@@ -58,6 +65,12 @@ void SdlCanvas::draw(const DrawList& list, int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     canvas_ = PixelRect{int(std::lround(map_.offsetX)), int(std::lround(map_.offsetY)),
                         int(std::lround(kCanvasWidth * map_.scale)), int(std::lround(kCanvasHeight * map_.scale))};
+    waited_ = prepareAhead(list);
+    if (waited_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = PixelRect{-1, -1, -1, -1};
+        return;  // the picture on show stays until the worker is done
+    }
     std::vector<ItemArea> areas(list.items.size());
     if (findChanges(list, width, height, areas)) {
         for (const PixelRect& r : damage_.rects()) drawPass(list, r, areas, false);
@@ -160,29 +173,65 @@ void SdlCanvas::collectFinished() {
     }
 }
 
+size_t SdlCanvas::bytesKept() const {
+    size_t glyphs = 0;
+    for (const auto& [k, s] : emoji_)
+        if (s) glyphs += size_t(s->pitch) * size_t(s->h);
+    return keptBytes_ + glyphs;
+}
+
 void SdlCanvas::evict() {
-    if (frame_ % 120 != 0) return;
-    std::vector<std::pair<uint64_t, std::string>> idle;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        uint64_t unused = frame_ - it->second.usedAt;
-        if (unused > kForgetFrames) {
+    const size_t before = keptBytes_;
+    releaseUnused();
+    // The allocator keeps what was freed for itself; a few megabytes of pictures let go
+    // go back to the system, so that a long play stays within its memory.
+    released_ += before - keptBytes_;
+#if defined(__GLIBC__)
+    if (released_ >= (size_t(2) << 20)) {
+        released_ = 0;
+        malloc_trim(0);
+    }
+#endif
+}
+
+void SdlCanvas::releaseUnused() {
+    if (frame_ % 120 == 0)
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (frame_ - it->second.usedAt <= kForgetFrames) {
+                ++it;
+                continue;
+            }
             keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
             release(it->second);
             it = cache_.erase(it);
-            continue;
         }
-        if (unused > kKeepFrames) idle.emplace_back(it->second.usedAt, it->first);
-        ++it;
+    if (keptBytes_ > kKeepBytes) {
+        // Over the budget: what this picture did not use, the longest unused first.
+        std::vector<std::pair<uint64_t, std::string>> idle;
+        for (const auto& [key, e] : cache_)
+            if (e.usedAt < frame_) idle.emplace_back(e.usedAt, key);
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [usedAt, key] : idle) {
+            if (keptBytes_ <= kKeepBytes) break;
+            auto it = cache_.find(key);
+            keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
+            release(it->second);
+            cache_.erase(it);
+        }
     }
-    if (keptBytes_ <= kKeepBytes) return;
-    // Over the budget: the longest unused go first.
-    std::sort(idle.begin(), idle.end());
-    for (const auto& [usedAt, key] : idle) {
-        if (keptBytes_ <= kKeepBytes) break;
-        auto it = cache_.find(key);
-        keptBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
-        release(it->second);
-        cache_.erase(it);
+    size_t glyphBytes = 0;
+    for (const auto& [k, s] : emoji_)
+        if (s) glyphBytes += size_t(s->pitch) * size_t(s->h);
+    if (glyphBytes <= kKeepGlyphBytes) return;
+    std::vector<std::pair<uint64_t, std::string>> glyphs;
+    for (const auto& [k, s] : emoji_) glyphs.emplace_back(emojiUsedAt_[k], k);
+    std::sort(glyphs.begin(), glyphs.end());
+    for (const auto& [usedAt, key] : glyphs) {
+        if (glyphBytes <= kKeepGlyphBytes / 2 || usedAt >= frame_) break;
+        const std::shared_ptr<SDL_Surface>& s = emoji_[key];
+        if (s) glyphBytes -= size_t(s->pitch) * size_t(s->h);
+        emoji_.erase(key);
+        emojiUsedAt_.erase(key);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/backend/sdl_offscreen.h"
 #include "design/design.h"
 #include "design/spoken_texts.h"
+#include "engine/thread_priority.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
 #include "render/picture_gate.h"
@@ -160,12 +162,10 @@ std::string displayProblem() {
 
 int runWindow(Engine& engine, const WindowOptions& options) {
     Log& log = engine.log();
+    keepMemoryLean();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    // A software renderer presents through the plain window surface; probing for GPU
-    // presentation of that surface alone costs more than the first frame.
-    if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (std::string problem = displayProblem(); !problem.empty()) {
         log.line(problem);
         return 1;
@@ -186,11 +186,25 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         return 1;
     }
     SDL_Renderer* renderer = nullptr;
-    if (!options.software) {
+    std::optional<RendererFacts> gpu;
+    const bool gpuDevice = options.gpuDevice ? options.gpuDevice() : gpuDevicePresent();
+    if (tryGpu(options.renderer, gpuDevice)) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) log.line(std::string("no GPU renderer, drawing in software: ") + SDL_GetError());
+        else gpu = options.rendererFacts ? options.rendererFacts(renderer) : readRendererFacts(renderer);
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const RendererChoice choice = chooseRenderer(options.renderer, gpuDevice, gpu);
+    log.line(choice.said);
+    if (choice.software && renderer) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        // A software renderer presents through the plain window surface; probing for GPU
+        // presentation of that surface alone costs more than the first frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         log.line(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -213,6 +227,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     FramePacer pacer(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 
     int result = 0;
+    engine.files().startWorker();
     {
         SdlCanvas canvas(renderer, log, options.imageDir);
         // A new screen's texts, shapes and pictures are made over a few frames, so the loop
@@ -344,6 +359,8 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The window is gone; a save still on its way to the disk is finished now.
+    engine.files().finish();
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
+
+#include "engine/backend/renderer_choice.h"
 
 #include "engine/input.h"
 #include "render/draw_list.h"
@@ -16,13 +19,17 @@ class MixerAudio;
 class SdlCanvas;
 
 struct WindowOptions {
-    bool software = false;     // SDL's software renderer instead of the GPU one
+    RendererWish renderer = RendererWish::Automatic;
+    // What the device and a GPU renderer say of themselves (tests give their own);
+    // gpuDevicePresent and readRendererFacts when empty.
+    std::function<bool()> gpuDevice;
+    std::function<RendererFacts(SDL_Renderer*)> rendererFacts;
     int width = 1280, height = 800;
     int frames = 0;            // stop after this many frames (0: until the window closes)
     double frameTime = 0;      // fixed seconds per frame (0: the real clock)
     std::string shot;          // after the last frame, write what the window shows to this PNG
     std::string imageDir;      // where picture files of the designs are
-    MixerAudio* audio = nullptr;  // speech is prepared ahead between frames when given
+    MixerAudio* audio = nullptr;  // a new screen's clips are prepared ahead when given
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
@@ -50,8 +57,10 @@ private:
 };
 
 // Plays the game in a window: the first screen opens, then each frame takes the mouse,
-// touch and keys, steps the engine and draws the screen fitted into the window.
-// Returns 0 when the window closes, 1 (logged) when no window can be made.
+// touch and keys, steps the engine and draws the screen fitted into the window. Learner
+// files are written on the engine's file worker meanwhile; when the window closes (or
+// the program is asked to end: SDL turns SIGTERM into a close), what is queued is written
+// before this returns. Returns 0 when the window closes, 1 (logged) when no window can be made.
 int runWindow(Engine& engine, const WindowOptions& options);
 
 // Why no window can open here, found before SDL starts (its own probing would print its
