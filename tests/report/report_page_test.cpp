@@ -216,7 +216,7 @@ TEST_F(ReportPage, SpreadsheetHasOneRowPerLearnerAndActivityWithTheSameNumbers) 
         EXPECT_EQ(r[8], "7") << code;
     }
     EXPECT_EQ(ana["3.1"][4], "Checkpoint 3 · Planeta 1 — Ouça e toque na figura · Listen, then touch the picture");
-    EXPECT_EQ(ana["J1"][4], "Describe");
+    EXPECT_EQ(ana["J1"][4], "Descreva · Describe");
     size_t carlaRows = 0;
     for (const auto& r : rows) {
         if (r[0] != "carla") continue;
