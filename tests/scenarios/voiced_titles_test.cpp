@@ -1,0 +1,46 @@
+// An instruction title a child may not read yet is said by the listen button beside it:
+// the button says the title's English half, and a tap plays it.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/node.h"
+#include "support/scenario.h"
+
+namespace {
+
+// The words of a text without its closing punctuation ("Spin the wheel!" -> "Spin the wheel").
+std::string withoutClosingMark(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?')) text.pop_back();
+    return text;
+}
+
+TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
+    struct Case {
+        std::string screen, title, button;
+    };
+    const std::vector<Case> cases = {
+        {"ck2q2l1", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q2l2", "roleta/titulo", "roleta/ouvir"},
+        {"ck2q2l3", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q2l4", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q2l5", "frase/titulo", "frase/ouvir_titulo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        testing_support::Scenario sc;
+        const std::string out = sc.play("open " + c.screen + "\nwait 0.5\ntap " + c.button + "\nwait 0.1\nsounds\n");
+        const std::string title = sc.node(c.title).text();
+        // Portuguese first, then English: on one line after " · " or on the line below.
+        const std::string mark = title.find('\n') != std::string::npos ? "\n" : " · ";
+        const size_t dot = title.find(mark);
+        ASSERT_NE(dot, std::string::npos) << "the title is in both languages: " << title;
+        const engine::Node& button = sc.node(c.button);
+        ASSERT_TRUE(button.sound) << c.button << " has no sound";
+        EXPECT_EQ(withoutClosingMark(button.sound->clip.text), withoutClosingMark(title.substr(dot + mark.size())));
+        EXPECT_EQ(testing_support::lastSound(out), "sound " + button.name()) << out;
+    }
+}
+
+}  // namespace
