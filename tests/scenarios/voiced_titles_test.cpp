@@ -21,11 +21,16 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         std::string screen, title, button;
     };
     const std::vector<Case> cases = {
+        {"ck2q1l2", "roxo/titulo", "roxo/ouvir_titulo"},
+        {"ck2q1l4", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q1l5", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q2l1", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q2l2", "roleta/titulo", "roleta/ouvir"},
         {"ck2q2l3", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q2l4", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q2l5", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q4l1", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q4l2", "frase/titulo", "frase/ouvir_titulo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
