@@ -22,6 +22,7 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
     };
     const std::vector<Case> cases = {
         {"ck2q1l2", "roxo/titulo", "roxo/ouvir_titulo"},
+        {"ck2q1l3", "fase1/titulo", "fase1/titulo/ouvir_titulo"},
         {"ck2q1l4", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q1l5", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q2l1", "frase/titulo", "frase/ouvir_titulo"},
@@ -31,6 +32,8 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         {"ck2q2l5", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q4l1", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q4l2", "frase/titulo", "frase/ouvir_titulo"},
+        {"ck2q4l3", "title", "title/ouvir_titulo"},
+        {"ck2q4l4", "title", "title/ouvir_titulo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
