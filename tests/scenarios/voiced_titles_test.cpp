@@ -36,6 +36,7 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         {"ck2q4l2", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q4l3", "title", "title/ouvir_titulo"},
         {"ck2q4l4", "title", "title/ouvir_titulo"},
+        {"jogo8", "telas/fase1/dica", "telas/fase1/dica/ouvir"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
