@@ -32,6 +32,7 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         {"ck2q2l5", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q3l3", "telas/fase1/titulo", "telas/fase1/titulo/ouvir_titulo"},
         {"ck2q3l4", "telas/fase1/titulo", "telas/fase1/titulo/ouvir_titulo"},
+        {"ck2q3l5", "grpTelas/fase1/titulo", "grpTelas/fase1/titulo/ouvir_titulo"},
         {"ck2q4l1", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q4l2", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q4l3", "title", "title/ouvir_titulo"},
