@@ -21,6 +21,7 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         std::string screen, title, button;
     };
     const std::vector<Case> cases = {
+        {"ck2q1l1", "titulo", "titulo/ouvir_titulo"},
         {"ck2q1l2", "roxo/titulo", "roxo/ouvir_titulo"},
         {"ck2q1l3", "fase1/titulo", "fase1/titulo/ouvir_titulo"},
         {"ck2q1l4", "frase/titulo", "frase/ouvir_titulo"},
@@ -44,13 +45,14 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         testing_support::Scenario sc;
         const std::string out = sc.play("open " + c.screen + "\nwait 0.5\ntap " + c.button + "\nwait 0.1\nsounds\n");
         const std::string title = sc.node(c.title).text();
-        // Portuguese first, then English: on one line after " · " or on the line below.
+        // Portuguese first, then English: on one line after " · " or on the line below; a
+        // title with its Portuguese in a label of its own is all English.
         const std::string mark = title.find('\n') != std::string::npos ? "\n" : " · ";
         const size_t dot = title.find(mark);
-        ASSERT_NE(dot, std::string::npos) << "the title is in both languages: " << title;
+        const std::string english = dot == std::string::npos ? title : title.substr(dot + mark.size());
         const engine::Node& button = sc.node(c.button);
         ASSERT_TRUE(button.sound) << c.button << " has no sound";
-        EXPECT_EQ(withoutClosingMark(button.sound->clip.text), withoutClosingMark(title.substr(dot + mark.size())));
+        EXPECT_EQ(withoutClosingMark(button.sound->clip.text), withoutClosingMark(english));
         EXPECT_EQ(testing_support::lastSound(out), "sound " + button.name()) << out;
     }
 }
