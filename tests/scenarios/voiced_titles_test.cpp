@@ -38,6 +38,7 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         {"ck2q4l2", "frase/titulo", "frase/ouvir_titulo"},
         {"ck2q4l3", "title", "title/ouvir_titulo"},
         {"ck2q4l4", "title", "title/ouvir_titulo"},
+        {"ck2q4l5", "frase", "frase/ouvir_titulo"},
         {"jogo8", "telas/fase1/dica", "telas/fase1/dica/ouvir"},
     };
     for (const Case& c : cases) {
@@ -49,7 +50,9 @@ TEST(VoicedTitles, TheListenButtonSaysTheTitlesEnglishHalf) {
         // title with its Portuguese in a label of its own is all English.
         const std::string mark = title.find('\n') != std::string::npos ? "\n" : " · ";
         const size_t dot = title.find(mark);
-        const std::string english = dot == std::string::npos ? title : title.substr(dot + mark.size());
+        std::string english = dot == std::string::npos ? title : title.substr(dot + mark.size());
+        // The listen button's picture in a title is said by its name.
+        for (size_t at; (at = english.find("🔊")) != std::string::npos;) english.replace(at, std::string("🔊").size(), "the speaker");
         const engine::Node& button = sc.node(c.button);
         ASSERT_TRUE(button.sound) << c.button << " has no sound";
         EXPECT_EQ(withoutClosingMark(button.sound->clip.text), withoutClosingMark(english));
