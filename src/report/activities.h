@@ -21,7 +21,7 @@ struct Activity {
     char slot;             // the slot letter the activity writes
     size_t group;          // index into activityGroups()
     std::string code;      // short mark for charts and the spreadsheet ("1.2", "J3", "RA1")
-    std::string menuName;  // what the menu shows under its group: "Planeta 2", "Describe", "Drag it!"
+    std::string menuName;  // what the menu shows under its group: "Planeta 2", "Descreva · Describe", "Arraste! · Drag it!"
     std::string title;     // checkpoints: what the activity's screen says; others ""
     std::string screens;   // the activity screens that write this slot
     int best = 0;          // the best possible points (0: AR, which scores none)

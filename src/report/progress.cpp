@@ -46,9 +46,11 @@ std::string formatDuration(int64_t seconds) {
     return std::to_string(seconds / 60) + " min " + (s < 10 ? "0" : "") + std::to_string(s) + " s";
 }
 
+// The count reads whole in each language ("de" would leave the English half in Portuguese).
 std::string summaryLine(const Progress& progress) {
-    return std::string(kDoneLabel) + ": " + std::to_string(progress.done) + " de " +
-           std::to_string(progress.slots.size()) + " · " + kTimeLabel + ": " + formatDuration(progress.seconds);
+    const std::string done = std::to_string(progress.done), all = std::to_string(progress.slots.size());
+    return "Feitas: " + done + " de " + all + " · Done: " + done + " of " + all + " · " + kTimeLabel + ": " +
+           formatDuration(progress.seconds);
 }
 
 }  // namespace report

@@ -97,7 +97,7 @@ TEST(Progress, CountsDoneSlotsTimeAndPointsOverTheActivities) {
     EXPECT_EQ(p.seconds, 91);
     EXPECT_EQ(p.points, -10);
     EXPECT_EQ(report::summaryLine(p),
-              "Feitas · Done: 2 de " + report_test::activityCount() + " · Tempo total · Total time: 1 min 31 s");
+              "Feitas: 2 de " + report_test::activityCount() + " · Done: 2 of " + report_test::activityCount() + " · Tempo total · Total time: 1 min 31 s");
 }
 
 TEST(Progress, DurationsAreMinutesAndSeconds) {

@@ -126,7 +126,7 @@ TEST(ReportFiles, TheJustPlayFileIsListedAndBrokenFilesSayWhyInPlainWords) {
     EXPECT_EQ(bad["userMV02_photo.dat"].reason, "não é um arquivo de aluno · this file is not a learner file");
 
     const std::string html = report::renderHtml(f, "");
-    EXPECT_TRUE(has(between(html, "<section class=\"just-play\">", "</section>"), "<code>userMV02_.dat</code> — Feitas · Done: 1 de"));
+    EXPECT_TRUE(has(between(html, "<section class=\"just-play\">", "</section>"), "<code>userMV02_.dat</code> — Feitas: 1 de "));
     EXPECT_TRUE(has(html, "the file is cut short <small class=\"detail\">"));
 }
 

@@ -33,7 +33,7 @@ TEST(ReportCommand, WritesThePageAndTheSpreadsheetOfTheDataFolder) {
     EXPECT_TRUE(has(complaints, "unreadable " + data.path() + "/userMV02_bad.dat: não é um arquivo de aluno · this file is not a learner file ("))
         << complaints;
     EXPECT_TRUE(has(testing_support::readText(out.file("r.html")), "1 min 15 s"));
-    EXPECT_TRUE(has(testing_support::readText(out.file("r.csv")), "\nana,userMV02_ana.dat,Games,J2,Words,1,75,0,0,120,1\n"));
+    EXPECT_TRUE(has(testing_support::readText(out.file("r.csv")), "\nana,userMV02_ana.dat,Games,J2,Palavras · Words,1,75,0,0,120,1\n"));
 }
 
 TEST(ReportCommand, RefusesBadOptionsAndNeverWritesALearnerFileName) {

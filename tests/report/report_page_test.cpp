@@ -163,7 +163,7 @@ TEST_F(ReportPage, EachSlotShowsDoneSecondsAndPointsExceptPointsForAR) {
     EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "3.3+3.4"), "the two planets share one result"));
     EXPECT_TRUE(has(s, "Planetas visitados · Planets visited: <b class=\"visits\">7</b>")) << "no leading zero: " << s;
     EXPECT_TRUE(has(section("userMV02_carla.dat"), "<b class=\"visits\">20</b>"));
-    EXPECT_TRUE(has(s, "Feitas · Done: 5 de " + report_test::activityCount() + " · Tempo total · Total time: 7 min 22 s"));
+    EXPECT_TRUE(has(s, "Feitas: 5 de " + report_test::activityCount() + " · Done: 5 of " + report_test::activityCount() + " · Tempo total · Total time: 7 min 22 s"));
     EXPECT_FALSE(has(s, "999")) << "the unused slot is no activity";
     // The shared slot is named for both of its activities; every group has its table.
     EXPECT_TRUE(has(slotRow("userMV02_ana.dat", "3.3+3.4"), "Monte a frase · Build the sentence + Descubra e escolha"));
@@ -216,7 +216,7 @@ TEST_F(ReportPage, SpreadsheetHasOneRowPerLearnerAndActivityWithTheSameNumbers) 
         EXPECT_EQ(r[8], "7") << code;
     }
     EXPECT_EQ(ana["3.1"][4], "Checkpoint 3 · Planeta 1 — Ouça e toque na figura · Listen, then touch the picture");
-    EXPECT_EQ(ana["J1"][4], "Describe");
+    EXPECT_EQ(ana["J1"][4], "Descreva · Describe");
     size_t carlaRows = 0;
     for (const auto& r : rows) {
         if (r[0] != "carla") continue;

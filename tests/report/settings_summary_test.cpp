@@ -8,15 +8,16 @@ namespace {
 
 TEST(SettingsSummary, ShowsDoneOfAllAndTotalTimeOfTheCurrentLearner) {
     const std::string unusedSlot = std::string("set cp_tempo") + report_test::unusedCheckpointSlot() + " 40\n";
-    const std::string of = " de " + report_test::activityCount() + " · ";
+    const std::string all = report_test::activityCount();
+    auto done = [&](const std::string& n) { return "Feitas: " + n + " de " + all + " · Done: " + n + " of " + all + " · "; };
     struct Case {
         std::string setup;
         std::string summary;
     } cases[] = {
-        {"", "Feitas · Done: 0" + of + "Tempo total · Total time: 0 s"},
+        {"", done("0") + "Tempo total · Total time: 0 s"},
         // The unused checkpoint slot counts nowhere.
         {"set cp_tempoA 65\nset cp_tempoM 10\nset games_tempoH 300\nset ar_tempoA 2\n" + unusedSlot,
-         "Feitas · Done: 4" + of + "Tempo total · Total time: 6 min 17 s"},
+         done("4") + "Tempo total · Total time: 6 min 17 s"},
     };
     for (const Case& c : cases) {
         testing_support::Scenario sc;

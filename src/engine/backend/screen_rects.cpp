@@ -1,5 +1,6 @@
 #include "engine/backend/screen_rects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -16,6 +17,26 @@ std::optional<Rect> meet(const std::optional<Rect>& a, Rect b) {
     float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
     float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
     return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// The box an object covers once turned by a quarter turn: a label turned on its side (a
+// street's name along the street) covers a tall, narrow strip, not the wide box it is laid
+// out in. Other turns (a wheel's slices) keep their laid-out boxes: the box around a slanted
+// rectangle would cover its neighbours' corners it never touches.
+bool quarterTurn(const Affine& map) {
+    constexpr float kEps = 1e-3f;
+    return (std::fabs(map.a) < kEps && std::fabs(map.d) < kEps) || (std::fabs(map.b) < kEps && std::fabs(map.c) < kEps);
+}
+
+Rect turned(const Affine& map, Rect r) {
+    Vec2 corners[4] = {map.apply({r.x, r.y}), map.apply({r.x + r.w, r.y}), map.apply({r.x, r.y + r.h}),
+                       map.apply({r.x + r.w, r.y + r.h})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void walk(const Node& n, Fonts& fonts, std::optional<Rect> clip, std::vector<DrawnObject>& out) {
@@ -59,6 +80,11 @@ void walk(const Node& n, Fonts& fonts, std::optional<Rect> clip, std::vector<Dra
                   : n.label->align == Align::Right ? box.x + box.w - w
                                                    : box.x + (box.w - w) / 2;
         o.ink = {x, box.y + (box.h - h) / 2, w, h};
+    }
+    Affine map = n.worldTransform();
+    if (!map.identity() && quarterTurn(map)) {
+        o.rect = turned(map, o.rect);
+        o.ink = turned(map, o.ink);
     }
     if (o.button || o.picture || o.shape || o.field || o.list || !o.text.empty()) out.push_back(o);
     if (n.scroll) clip = meet(clip, o.rect);
