@@ -124,11 +124,6 @@ void FileWorker::finish() {
     deliver();
 }
 
-bool FileWorker::busy() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_ || !queued_.empty() || !finished_.empty();
-}
-
 void FileWorker::deliver() {
     // One at a time: a result may ask for another job, or wait for one.
     for (;;) {

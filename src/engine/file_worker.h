@@ -54,8 +54,6 @@ public:
     void finish();
     // Logs the lines of finished jobs and runs their results, in the order asked for.
     void deliver();
-    // Jobs queued or running, not yet delivered.
-    bool busy();
 
 private:
     struct Job {

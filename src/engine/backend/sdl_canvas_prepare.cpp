@@ -71,6 +71,11 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
         }
     }
     if (budgetMs_ <= 0 || !fonts_) return false;
+    // A few changed items (a steady frame, a tap) are not looked through.
+    const ListChange change = compareLists(shown_, list);
+    const size_t same = std::min(list.items.size(), change.sameBefore + change.sameAfter);
+    const bool fresh = shown_.items.empty() || (change.sameBefore == 0 && change.sameAfter == 0);
+    if (!fresh && list.items.size() - same < kBatchAtLeast) return false;
     // What the picture lacks, without making any of it; what it has counts as used by a
     // picture of its own.
     ++frame_;
@@ -87,8 +92,6 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
     collected_.clear();
     std::set<std::string> keys;
     std::erase_if(jobs, [&](const MakeJob& j) { return !keys.insert(j.key).second; });
-    const ListChange change = compareLists(shown_, list);
-    const bool fresh = shown_.items.empty() || (change.sameBefore == 0 && change.sameAfter == 0);
     if (jobs.empty() || (jobs.size() < kBatchAtLeast && !fresh)) return false;
     // The last screen's textures go now, not after the new ones are made beside them.
     evict();
