@@ -160,31 +160,38 @@ std::string displayProblem() {
     return "";
 }
 
-int runWindow(Engine& engine, const WindowOptions& options) {
-    Log& log = engine.log();
-    keepMemoryLean();
+namespace {
+
+// Starts the display and opens the game's window; nullptr (and a log line) when there is
+// no display or no window.
+SDL_Window* openWindow(const WindowOptions& options, Log& log) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (std::string problem = displayProblem(); !problem.empty()) {
         log.line(problem);
-        return 1;
+        return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log.line(std::string("cannot start the display: ") + SDL_GetError());
-        return 1;
+        return nullptr;
     }
     if (noDisplay(log)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
+        return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow("Marvindo 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                           options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         log.line(std::string("cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
     }
+    return window;
+}
+
+// The renderer the window draws with: the GPU one unless it would draw in software itself
+// (the log says which), else SDL's software renderer; nullptr when neither opens.
+SDL_Renderer* openRenderer(SDL_Window* window, const WindowOptions& options, Log& log) {
     SDL_Renderer* renderer = nullptr;
     std::optional<RendererFacts> gpu;
     const bool gpuDevice = options.gpuDevice ? options.gpuDevice() : gpuDevicePresent();
@@ -205,21 +212,74 @@ int runWindow(Engine& engine, const WindowOptions& options) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
+    if (!renderer) log.line(std::string("cannot draw in the window: ") + SDL_GetError());
+    return renderer;
+}
+
+// "video x11, renderer software" for the log; `inSoftware` when the renderer draws into
+// the window's surface.
+std::string describeRenderer(SDL_Renderer* renderer, bool& inSoftware) {
+    std::string drawnBy = std::string("video ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
+    inSoftware = false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        drawnBy += std::string(", renderer ") + info.name;
+        inSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    return drawnBy;
+}
+
+// Hands the window's events to the game; true when the window is to close.
+bool takeEvents(Engine& engine, WindowInput& input, PictureGate& gate, SdlCanvas& canvas) {
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        // The shown picture may be gone or the wrong size: the next frame draws.
+        if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED &&
+            e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
+            gate.invalidate();
+            canvas.invalidate();
+        }
+        InputEvent event;
+        if (input.translate(e, event)) engine.input().queue(std::move(event));
+    }
+    return quit;
+}
+
+// The system's text input follows the focused field (so an on-screen keyboard opens over it).
+void followTextInput(Engine& engine, WindowInput& input, bool& textInput, const CanvasMapping& map, float px, float py) {
+    Node* focus = engine.input().focused();
+    bool wantText = focus && focus->input && focus->activeInHierarchy();
+    if (wantText == textInput) return;
+    textInput = wantText;
+    input.setTextInput(wantText);
+    if (wantText) {
+        Rect r = focus->worldRect();
+        Vec2 p = map.toWindow({r.x, r.y});
+        SDL_Rect area{int(p.x / px), int(p.y / py), int(r.w * map.scale / px), int(r.h * map.scale / py)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace
+
+int runWindow(Engine& engine, const WindowOptions& options) {
+    Log& log = engine.log();
+    keepMemoryLean();
+    SDL_Window* window = openWindow(options, log);
+    if (!window) return 1;
+    SDL_Renderer* renderer = openRenderer(window, options, log);
     if (!renderer) {
-        log.line(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
-    std::string drawnBy = std::string("video ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?");
     bool inSoftware = false;  // the renderer draws into the window's surface
-    {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) {
-            drawnBy += std::string(", renderer ") + info.name;
-            inSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        }
-    }
+    const std::string drawnBy = describeRenderer(renderer, inSoftware);
     // Renderers may claim vertical sync without it (the software one does), so the pacer
     // goes by how fast frames really come.
     SDL_DisplayMode mode{};
@@ -258,20 +318,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             CanvasMapping map = CanvasMapping::fit(outW, outH);
             float px = winW > 0 ? float(outW) / float(winW) : 1, py = winH > 0 ? float(outH) / float(winH) : 1;
             input.setMapping(map, {px, py});
-            bool quit = false;
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) quit = true;
-                // The shown picture may be gone or the wrong size: the next frame draws.
-                if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED &&
-                    e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
-                    gate.invalidate();
-                    canvas.invalidate();
-                }
-                InputEvent event;
-                if (input.translate(e, event)) engine.input().queue(std::move(event));
-            }
-            if (quit) break;
+            if (takeEvents(engine, input, gate, canvas)) break;
 
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = options.frameTime > 0 ? options.frameTime : std::clamp(double(now - last) * tick, 0.0, 0.1);
@@ -286,22 +333,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             }
             if (options.audio) options.audio->pump(0.004);
 
-            // The system's text input follows the focused field.
-            Node* focus = engine.input().focused();
-            bool wantText = focus && focus->input && focus->activeInHierarchy();
-            if (wantText != textInput) {
-                textInput = wantText;
-                input.setTextInput(wantText);
-                if (wantText) {
-                    Rect r = focus->worldRect();
-                    Vec2 p = map.toWindow({r.x, r.y});
-                    SDL_Rect area{int(p.x / px), int(p.y / py), int(r.w * map.scale / px), int(r.h * map.scale / py)};
-                    SDL_SetTextInputRect(&area);
-                    SDL_StartTextInput();
-                } else {
-                    SDL_StopTextInput();
-                }
-            }
+            followTextInput(engine, input, textInput, map, px, py);
 
             buildFrame(engine, list);
             bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
