@@ -61,7 +61,7 @@ public:
     // said, some 250 MB. The clips used longest ago go first, never one that is playing;
     // a clip asked for again comes back from the pack or the kept speech on the worker.
     // Counted in the mixer's own format (its converted sound): room for a screen's clips.
-    static constexpr size_t kKeptClipBytes = size_t(6) << 20;
+    static constexpr size_t kKeptClipBytes = size_t(2) << 20;
     static constexpr size_t kHeldPerByte = 1;
 
 private:
