@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -10,6 +11,14 @@ struct Clip {
     Kind kind = Kind::None;
     std::string text;  // the spoken text, the file path or the effect name
     std::string file;  // a recording that replaces synthesised speech when present
+
+    // Speech of `text`, as a design's {"say": ...} gives it.
+    static Clip speech(std::string text) {
+        Clip c;
+        c.kind = Kind::Speech;
+        c.text = std::move(text);
+        return c;
+    }
 
     bool empty() const { return kind == Kind::None; }
     std::string describe() const;

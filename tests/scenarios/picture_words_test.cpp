@@ -65,8 +65,7 @@ Uses listed() {
 
 TEST(PictureWords, EveryWordedPictureIsInTheTable) {
     Uses used;
-    for (const std::string& name : shell::screenOrder()) {
-        if (!std::filesystem::exists(std::string(MARVINDO_DESIGNS_DIR) + "/" + name + ".json")) continue;
+    for (const std::string& name : testing_support::screensWithDesigns()) {
         testing_support::Scenario scenario;
         scenario.play("open " + name + "\n");
         ASSERT_NE(scenario.program().engine().screen(), nullptr) << name;

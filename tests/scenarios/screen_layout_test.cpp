@@ -250,8 +250,7 @@ std::string general(const std::string& problem) {
 TEST(ScreenLayout, EveryScreenAndPhaseIsReadable) {
     int screens = 0;
     std::vector<std::string> all;
-    for (const std::string& name : shell::screenOrder()) {
-        if (!std::filesystem::exists(std::string(MARVINDO_DESIGNS_DIR) + "/" + name + ".json")) continue;
+    for (const std::string& name : testing_support::screensWithDesigns()) {
         testing_support::Scenario scenario;
         scenario.play("open " + name + "\nwait 2\n");
         engine::Engine& e = scenario.program().engine();

@@ -29,8 +29,7 @@ void smallControls(const engine::Node& n, const std::string& path, std::vector<s
 
 TEST(TouchTargets, EveryControlOfEveryDesignFitsAFinger) {
     int screens = 0;
-    for (const std::string& name : shell::screenOrder()) {
-        if (!std::filesystem::exists(std::string(MARVINDO_DESIGNS_DIR) + "/" + name + ".json")) continue;
+    for (const std::string& name : testing_support::screensWithDesigns()) {
         testing_support::Scenario scenario;
         scenario.play("open " + name + "\n");
         engine::Screen* screen = scenario.program().engine().screen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <utility>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 
 #include "engine/node.h"
 #include "runner/runner.h"
+#include "shell/screen_order.h"
 
 namespace testing_support {
 
@@ -59,6 +61,13 @@ engine::Node& Scenario::node(const std::string& path) {
     engine::Node* n = engine::findPath(screen->root(), path, &error);
     if (!n) ADD_FAILURE() << error;
     return n ? *n : none;
+}
+
+std::vector<std::string> screensWithDesigns() {
+    std::vector<std::string> names;
+    for (const std::string& name : shell::screenOrder())
+        if (std::filesystem::exists(std::string(MARVINDO_DESIGNS_DIR) + "/" + name + ".json")) names.push_back(name);
+    return names;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix) {

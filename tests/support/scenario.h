@@ -41,6 +41,9 @@ private:
     std::unique_ptr<app::Program> program_;
 };
 
+// The screens of the build order that have a design in the project's designs folder.
+std::vector<std::string> screensWithDesigns();
+
 // The lines of `output` that start with `prefix` (e.g. "log: ", "screen "), in order.
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix);
 

@@ -27,13 +27,6 @@ using testing_support::TempDir;
 
 namespace {
 
-Clip speech(const std::string& text) {
-    Clip c;
-    c.kind = Clip::Kind::Speech;
-    c.text = text;
-    return c;
-}
-
 std::vector<int16_t> tone(int rate, double seconds) {
     std::vector<int16_t> pcm(size_t(rate * seconds));
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(8000 * std::sin(6.283185 * 300 * double(i) / rate));
@@ -100,7 +93,7 @@ TEST_F(SpeechWorkerTest, ATextThePackLacksIsSaidByItsVoiceWhileTheFramesGoOn) {
     MixerAudio audio(log, storage, dir.path(), engine::kDefaultVoice, true, pack);
     ASSERT_TRUE(audio.deviceOpen());
     engine::SoundSource source;
-    source.clip = speech("Find thirty-two.");
+    source.clip = Clip::speech("Find thirty-two.");
     EXPECT_FALSE(audio.packSays(source.clip.text));
     audio.play(source, source.clip);  // returns while the voice is held
     for (int frame = 0; frame < 3; ++frame) audio.pump(0.004);
@@ -117,7 +110,7 @@ TEST_F(SpeechWorkerTest, ATextThePackLacksIsSaidByItsVoiceWhileTheFramesGoOn) {
     EXPECT_TRUE(storage.exists(audio.speechFile("Find thirty-two.")));
     // The pack's own text needs no voice.
     engine::SoundSource other;
-    other.clip = speech("Touch the nose.");
+    other.clip = Clip::speech("Touch the nose.");
     EXPECT_TRUE(audio.packSays(other.clip.text));
     audio.play(other, other.clip);
     audio.settle();
@@ -128,19 +121,19 @@ TEST_F(SpeechWorkerTest, ATextThePackLacksIsSaidByItsVoiceWhileTheFramesGoOn) {
 TEST_F(SpeechWorkerTest, SpeechOfAScreenNotYetOpenIsMadeAheadAndKeptForItsVisit) {
     PathTo path(bin, true);
     MixerAudio audio(log, storage, dir.path(), engine::kDefaultVoice, true, pack);
-    audio.prepareAhead(speech("Touch the nose."));  // the pack has it: nothing to make
-    audio.prepareAhead(speech("Which animal is tall?"));
+    audio.prepareAhead(Clip::speech("Touch the nose."));  // the pack has it: nothing to make
+    audio.prepareAhead(Clip::speech("Which animal is tall?"));
     audio.settle();
     EXPECT_EQ(runs(), 1);
     // The voice gets the text as words (the letter of "café" would be dropped).
-    audio.prepareAhead(speech("At the café."));
+    audio.prepareAhead(Clip::speech("At the café."));
     audio.settle();
     EXPECT_NE(said().find(" -t At the cafe. -o "), std::string::npos) << said();
     EXPECT_EQ(runs(), 2);
     EXPECT_TRUE(storage.exists(audio.speechFile("Which animal is tall?")));
     // The screen opens: its clip comes from the kept file, the voice is not asked again.
     engine::SoundSource source;
-    source.clip = speech("Which animal is tall?");
+    source.clip = Clip::speech("Which animal is tall?");
     audio.prepare(source.clip);
     audio.settle();
     audio.play(source, source.clip);
@@ -170,7 +163,7 @@ TEST_F(SpeechWorkerTest, WhenTheVoiceCannotSpeakEspeakNgSaysTheTextAndTheLogName
         engine::LogCapture lines(log);
         MixerAudio audio(log, storage, dir.path(), c.voice, true, pack);
         engine::SoundSource source;
-        source.clip = speech("It is a cow.");
+        source.clip = Clip::speech("It is a cow.");
         audio.play(source, source.clip);
         audio.settle();
         EXPECT_TRUE(audio.playing(source));
@@ -190,7 +183,7 @@ TEST_F(SpeechWorkerTest, FestivalsVoiceSaysTheTextsOfAScreen) {
     EXPECT_TRUE(lines.contains("the voice pack speaks rms, not slt-hts: speech is made as it is needed"));
     const std::vector<std::string> texts = {"Touch the nose.", "A \"quoted\" word \\ and a slash.", "Yes!"};
     std::vector<engine::SoundSource> sources(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) audio.prepare(sources[i].clip = speech(texts[i]));
+    for (size_t i = 0; i < texts.size(); ++i) audio.prepare(sources[i].clip = Clip::speech(texts[i]));
     audio.settle();
     for (size_t i = 0; i < texts.size(); ++i) {
         audio.play(sources[i], sources[i].clip);

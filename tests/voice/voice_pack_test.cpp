@@ -32,8 +32,7 @@ TEST(VoicePack, SaysEveryTextOfEveryScreenAsTheGameBuildsIt) {
     EXPECT_EQ(pack.pipeline, engine::kVoicePipeline);
     std::vector<std::string> missing;
     int screens = 0;
-    for (const std::string& name : shell::screenOrder()) {
-        if (!std::filesystem::exists(std::string(MARVINDO_DESIGNS_DIR) + "/" + name + ".json")) continue;
+    for (const std::string& name : testing_support::screensWithDesigns()) {
         testing_support::Scenario scenario;
         scenario.play("open " + name + "\n");
         engine::Screen* screen = scenario.program().engine().screen();

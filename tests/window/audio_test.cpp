@@ -15,13 +15,6 @@ using testing_support::TempDir;
 
 namespace {
 
-Clip speech(const std::string& text) {
-    Clip c;
-    c.kind = Clip::Kind::Speech;
-    c.text = text;
-    return c;
-}
-
 struct AudioTest : ::testing::Test {
     TempDir dir;
     engine::Log log;
@@ -37,7 +30,7 @@ TEST_F(AudioTest, SpeechIsSynthesizedOnceKeptAndPlayedOnTheDummyDevice) {
         MixerAudio audio(log, storage, MARVINDO_DESIGNS_DIR, "en-us");
         ASSERT_TRUE(audio.deviceOpen()) << (lines.lines().empty() ? "" : lines.lines().back());
         engine::SoundSource source;
-        source.clip = speech("Touch the nose.");
+        source.clip = Clip::speech("Touch the nose.");
         audio.play(source, source.clip);
         audio.settle();  // the worker has said it; the play that waited for it starts
         EXPECT_TRUE(audio.playing(source));
@@ -56,7 +49,7 @@ TEST_F(AudioTest, SpeechIsSynthesizedOnceKeptAndPlayedOnTheDummyDevice) {
     // A later run reads what was kept instead of synthesizing again.
     MixerAudio again(log, storage, MARVINDO_DESIGNS_DIR, "en-us");
     std::vector<int16_t> read;
-    ASSERT_TRUE(again.samples(speech("Touch the nose."), read, rate, error)) << error;
+    ASSERT_TRUE(again.samples(Clip::speech("Touch the nose."), read, rate, error)) << error;
     EXPECT_EQ(read, samples);
     EXPECT_TRUE(lines.lines().empty()) << lines.lines().front();
 }
@@ -103,7 +96,7 @@ TEST_F(AudioTest, RecordingFilesStayInsideTheDesignsFolder) {
     std::vector<int16_t> tone(2205, 1000);
     std::string error;
     ASSERT_TRUE(storage.replace(dir.file("hello.wav"), engine::wavBytes(tone, 22050), false, error));
-    Clip said = speech("Hello!");
+    Clip said = Clip::speech("Hello!");
     said.file = "hello.wav";
     std::vector<int16_t> pcm;
     int rate = 0;

@@ -45,12 +45,7 @@ struct SpeechAhead {
         if (at >= screens.size()) return;
         std::vector<std::string> texts;
         if (spokenTextsOfScreen(*designs, screens[at++], texts)) return;  // its build reports it
-        for (const std::string& text : texts) {
-            Clip clip;
-            clip.kind = Clip::Kind::Speech;
-            clip.text = text;
-            audio.prepareAhead(clip);
-        }
+        for (const std::string& text : texts) audio.prepareAhead(Clip::speech(text));
     }
 };
 
