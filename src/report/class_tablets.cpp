@@ -1,9 +1,8 @@
 // The folders of a class's tablets read as one class (declared in learner_folder.h).
 #include <algorithm>
+#include <climits>
 #include <map>
 
-#include "record/learner.h"
-#include "report/activities.h"
 #include "report/learner_folder.h"
 
 namespace report {
@@ -11,25 +10,20 @@ namespace report {
 namespace {
 
 // Adds `other`'s results to `into`, the merged record so far: seconds add up, the points
-// come from the most recently saved file in which the activity is done.
-void mergeInto(LearnerRecord& into, LearnerRecord& other, std::map<const Activity*, int64_t>& pointsSavedAt) {
-    for (const Activity& a : activities()) {
-        int32_t* seconds = record::slotSeconds(into.learner, a.family, a.slot);
-        int32_t* otherSeconds = record::slotSeconds(other.learner, a.family, a.slot);
-        if (!seconds || !otherSeconds) continue;
-        const bool otherDone = *otherSeconds > 0;
-        *seconds = int32_t(std::min<int64_t>(INT32_MAX, int64_t(std::max(0, *seconds)) + std::max(0, *otherSeconds)));
-        int32_t* points = record::slotPoints(into.learner, a.family, a.slot);
-        int32_t* otherPoints = record::slotPoints(other.learner, a.family, a.slot);
-        if (points && otherPoints && otherDone) {
-            auto at = pointsSavedAt.find(&a);
-            if (at == pointsSavedAt.end() || other.savedAt > at->second) {
-                *points = *otherPoints;
-                pointsSavedAt[&a] = other.savedAt;
-            }
+// come from the most recently saved file in which the activity is done. Both records list
+// the same activities in the same order. `pointsSavedAt[k]` is when the points of slot k
+// were saved (INT64_MIN: by no file in which it is done).
+void mergeInto(LearnerRecord& into, const LearnerRecord& other, std::vector<int64_t>& pointsSavedAt) {
+    for (size_t k = 0; k < into.progress.slots.size() && k < other.progress.slots.size(); ++k) {
+        SlotResult& slot = into.progress.slots[k];
+        const SlotResult& theirs = other.progress.slots[k];
+        slot.seconds = int32_t(std::min<int64_t>(INT32_MAX, int64_t(std::max(0, slot.seconds)) + std::max(0, theirs.seconds)));
+        if (slot.points && theirs.points && theirs.done() && other.savedAt > pointsSavedAt[k]) {
+            slot.points = theirs.points;
+            pointsSavedAt[k] = other.savedAt;
         }
     }
-    into.learner.planetas_visitados += other.learner.planetas_visitados;
+    into.planetsVisited = int32_t(std::clamp<int64_t>(int64_t(into.planetsVisited) + other.planetsVisited, INT32_MIN, INT32_MAX));
     into.tablets.insert(into.tablets.end(), other.tablets.begin(), other.tablets.end());
 }
 
@@ -62,13 +56,11 @@ ClassFolder readLearnerFolders(const std::vector<std::string>& dataDirs, const s
         // The most recent file gives everything but the seconds; the others add theirs.
         std::stable_sort(files.begin(), files.end(),
                          [](const LearnerRecord& a, const LearnerRecord& b) { return a.savedAt > b.savedAt; });
-        LearnerRecord into = files[0];
-        std::map<const Activity*, int64_t> pointsSavedAt;
-        for (const Activity& a : activities()) {
-            const int32_t* seconds = record::slotSeconds(into.learner, a.family, a.slot);
-            if (seconds && *seconds > 0) pointsSavedAt[&a] = into.savedAt;
-        }
+        LearnerRecord into = std::move(files[0]);
+        std::vector<int64_t> pointsSavedAt;
+        for (const SlotResult& slot : into.progress.slots) pointsSavedAt.push_back(slot.done() ? into.savedAt : INT64_MIN);
         for (size_t k = 1; k < files.size(); ++k) mergeInto(into, files[k], pointsSavedAt);
+        countTotals(into.progress);
         std::sort(into.tablets.begin(), into.tablets.end());
         merged.learners.push_back(std::move(into));
     }

@@ -94,9 +94,10 @@ ClassFolder readLearnerFolder(const std::string& dataDir, const std::string& pre
     for (const std::string& name : names) {
         std::vector<uint8_t> bytes;
         LearnerRecord r;
+        record::DataModel learner;
         std::string problem = readRegularFile(dataDir + "/" + name, bytes, r.savedAt), detail;
         if (problem.empty()) {
-            if (auto bad = record::decodeLearnerFile(bytes, r.learner)) {
+            if (auto bad = record::decodeLearnerFile(bytes, learner)) {
                 problem = plainReason(bytes, *bad);
                 detail = *bad;
             }
@@ -110,6 +111,8 @@ ClassFolder readLearnerFolder(const std::string& dataDir, const std::string& pre
         r.id = record::idFromFileNamePart(name.substr(at, name.size() - at - 4));
         r.shownName = shell::selectusers::buttonLabel(r.id, partnerSuffix);
         r.tablets = {0};
+        r.progress = progressOf(learner);
+        r.planetsVisited = learner.planetas_visitados;
         if (name == prefix + ".dat") folder.justPlay.push_back(std::move(r));
         else folder.learners.push_back(std::move(r));
     }

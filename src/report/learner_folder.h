@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "record/data_model.h"
+#include "report/progress.h"
 
 namespace report {
 
@@ -12,7 +12,10 @@ struct LearnerRecord {
     std::string fileName;
     std::string id;         // the learner id the file name stands for
     std::string shownName;  // the id as the learner chooser labels it
-    record::DataModel learner;
+    // Only the results the report shows are kept, not the whole learner file: a class of
+    // 10,000 learners then stays some 10 MB instead of 45.
+    Progress progress;
+    int32_t planetsVisited = 0;
     int64_t savedAt = 0;            // the file's last change, in seconds since 1970
     std::vector<size_t> tablets;    // the folders (indexes into ClassFolder::dataDirs) it was found in
 };

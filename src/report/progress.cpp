@@ -16,18 +16,31 @@ Progress progressOf(const record::DataModel& learner) {
     for (const Activity& a : activities()) {
         const int32_t* seconds = record::slotSeconds(copy, a.family, a.slot);
         const int32_t* points = record::slotPoints(copy, a.family, a.slot);
-        SlotResult r{&a, seconds ? *seconds : 0, points ? std::optional<int32_t>(*points) : std::nullopt};
+        p.slots.push_back({&a, seconds ? *seconds : 0, points ? std::optional<int32_t>(*points) : std::nullopt});
+    }
+    countTotals(p);
+    return p;
+}
+
+void countTotals(Progress& p) {
+    p.done = 0;
+    p.seconds = p.points = p.best = 0;
+    for (const SlotResult& r : p.slots) {
         if (r.done()) {
             ++p.done;
             p.seconds += r.seconds;
         }
         if (r.points) {
             p.points += *r.points;
-            p.best += a.best;
+            p.best += r.best();
         }
-        p.slots.push_back(r);
     }
-    return p;
+}
+
+const SlotResult* Progress::slot(record::Family family, char letter) const {
+    for (const SlotResult& r : slots)
+        if (r.activity->family == family && r.activity->slot == letter) return &r;
+    return nullptr;
 }
 
 int Progress::percent() const {

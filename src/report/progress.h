@@ -28,9 +28,14 @@ struct Progress {
     // The points as a whole-number percentage of the best possible (rounded; below 0 when
     // wrong answers outweigh the right ones).
     int percent() const;
+    // The result of `family`'s slot `letter`; nullptr when no activity writes it.
+    const SlotResult* slot(record::Family family, char letter) const;
 };
 
 Progress progressOf(const record::DataModel& learner);
+
+// Works the totals out again from `progress.slots` (after results were merged).
+void countTotals(Progress& progress);
 
 // Seconds as minutes and seconds: "45 s", "12 min 05 s", "-3 s".
 std::string formatDuration(int64_t seconds);

@@ -30,7 +30,7 @@ void flush(std::string& page, const Emit& emit, bool now = false) {
     page.clear();
 }
 
-void classTable(std::string& page, const ClassFolder& folder, const std::vector<Progress>& progress, const Emit& emit) {
+void classTable(std::string& page, const ClassFolder& folder, const Emit& emit) {
     page += "<section id=\"turma\"><h2>Turma <span class=\"en\">· Class</span></h2>";
     if (folder.learners.empty()) {
         page += "<p class=\"empty\">Nenhum aluno encontrado nesta pasta. <span class=\"en\">· No learners found in this folder.</span></p>";
@@ -42,7 +42,7 @@ void classTable(std::string& page, const ClassFolder& folder, const std::vector<
                 "</th><th class=\"n\">Pontos / melhor possível · Points / best possible</th><th class=\"n\">%</th></tr></thead><tbody>";
         for (size_t k = 0; k < folder.learners.size(); ++k) {
             const LearnerRecord& l = folder.learners[k];
-            const Progress& p = progress[k];
+            const Progress& p = l.progress;
             page += "<tr data-learner=\"" + htmlEscape(l.fileName) + "\">";
             page += cell("name", l.shownName, "<a href=\"#aluno-" + std::to_string(k + 1) + "\">" + htmlEscape(l.shownName) + "</a>");
             if (tablets) page += cell("n tablets", tabletList(l.tablets), tabletList(l.tablets));
@@ -85,7 +85,7 @@ void justPlayList(std::string& page, const ClassFolder& folder) {
     for (const LearnerRecord& r : folder.justPlay)
         page += "<li data-file=\"" + htmlEscape(r.fileName) + "\"><code>" + htmlEscape(r.fileName) + "</code>" +
                 (folder.dataDirs.size() > 1 ? " (tablet " + tabletList(r.tablets) + ")" : "") + " — " +
-                htmlEscape(summaryLine(progressOf(r.learner))) + "</li>";
+                htmlEscape(summaryLine(r.progress)) + "</li>";
     page += "</ul></section>";
 }
 
@@ -128,12 +128,13 @@ void groupTable(std::string& page, const Progress& p, size_t group) {
     page += "</tbody></table>";
 }
 
-void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p, size_t number, size_t tablets) {
+void learnerSection(std::string& page, const LearnerRecord& l, size_t number, size_t tablets) {
+    const Progress& p = l.progress;
     page += "<section class=\"learner\" id=\"aluno-" + std::to_string(number) + "\" data-learner=\"" + htmlEscape(l.fileName) + "\">";
     page += "<h2>" + htmlEscape(l.shownName) + "</h2>";
     page += "<p class=\"summary\">" + htmlEscape(summaryLine(p)) + " · Pontos · Points: <b class=\"points\">" +
             htmlEscape(pointsOfBest(p.points, p.best)) + "</b> · Planetas visitados · Planets visited: <b class=\"visits\">" +
-            std::to_string(l.learner.planetas_visitados) + "</b></p>";
+            std::to_string(l.planetsVisited) + "</b></p>";
     if (tablets > 1)
         page += "<p class=\"tablets\">Encontrado nos tablets · Found on tablets: " + tabletList(l.tablets) + "</p>";
     page += "<div class=\"charts\"><figure><figcaption>Pontos por atividade · Points per activity</figcaption>" + pointsChart(p) +
@@ -146,10 +147,6 @@ void learnerSection(std::string& page, const LearnerRecord& l, const Progress& p
 }  // namespace
 
 void streamHtml(const ClassFolder& folder, const std::string& madeOn, const Emit& emit) {
-    std::vector<Progress> progress;
-    progress.reserve(folder.learners.size());
-    for (const LearnerRecord& l : folder.learners) progress.push_back(progressOf(l.learner));
-
     std::string page;
     page.reserve(96 * 1024);
     page += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
@@ -167,11 +164,11 @@ void streamHtml(const ClassFolder& folder, const std::string& madeOn, const Emit
             std::to_string(folder.learners.size()) +
             (folder.unreadable.empty() ? "" : " · Ilegíveis · Unreadable: " + std::to_string(folder.unreadable.size())) +
             (madeOn.empty() ? "" : " · Gerado em · Made on: " + htmlEscape(madeOn)) + "</p></header>\n";
-    classTable(page, folder, progress, emit);
+    classTable(page, folder, emit);
     justPlayList(page, folder);
     unreadableList(page, folder);
     for (size_t k = 0; k < folder.learners.size(); ++k) {
-        learnerSection(page, folder.learners[k], progress[k], k + 1, folder.dataDirs.size());
+        learnerSection(page, folder.learners[k], k + 1, folder.dataDirs.size());
         flush(page, emit);
     }
     page += "<script>";
@@ -191,12 +188,12 @@ void streamCsv(const ClassFolder& folder, const Emit& emit) {
                       "Feita / Done,Segundos / Seconds,Pontos / Points,Planetas visitados / Planets visited,"
                       "Melhor possível / Best possible,Tablets\n";
     for (const LearnerRecord& l : folder.learners) {
-        const Progress p = progressOf(l.learner);
+        const Progress& p = l.progress;
         for (const SlotResult& r : p.slots) {
             const ActivityGroup& g = activityGroups()[r.activity->group];
             csv += csvField(l.shownName) + "," + csvField(l.fileName) + "," + csvField(g.english) + "," + r.activity->code + "," +
                    csvField(fullName(*r.activity)) + "," + (r.done() ? "1" : "0") + "," + std::to_string(r.seconds) + "," +
-                   (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.learner.planetas_visitados) + "," +
+                   (r.points ? std::to_string(*r.points) : "") + "," + std::to_string(l.planetsVisited) + "," +
                    (r.points ? std::to_string(r.best()) : "") + "," + csvField(tabletList(l.tablets)) + "\n";
         }
         flush(csv, emit);

@@ -59,11 +59,14 @@ TEST_F(ThreeTablets, OneRowPerLearnerWithDoneOnAnySecondsAddedAndTheNewestPoints
     const report::LearnerRecord* ana = find(f, "ana");
     ASSERT_NE(ana, nullptr);
     EXPECT_EQ(ana->tablets, (std::vector<size_t>{0, 1, 2}));
-    EXPECT_EQ(ana->learner.cp_tempoA, 35) << "10 + 20 + 5 seconds";
-    EXPECT_EQ(ana->learner.cp_pontosA, 130) << "the most recently saved file's points";
-    EXPECT_EQ(ana->learner.cp_tempoB, 15) << "done on one tablet only: done";
-    EXPECT_EQ(ana->learner.cp_pontosB, 40) << "the points of the file that did it, though older";
-    EXPECT_EQ(ana->learner.planetas_visitados, 5);
+    EXPECT_EQ(ana->progress.slot(record::Family::Checkpoint, 'A')->seconds, 35) << "10 + 20 + 5 seconds";
+    EXPECT_EQ(ana->progress.slot(record::Family::Checkpoint, 'A')->points, 130) << "the most recently saved file's points";
+    EXPECT_EQ(ana->progress.slot(record::Family::Checkpoint, 'B')->seconds, 15) << "done on one tablet only: done";
+    EXPECT_EQ(ana->progress.slot(record::Family::Checkpoint, 'B')->points, 40) << "the points of the file that did it, though older";
+    EXPECT_EQ(ana->planetsVisited, 5);
+    EXPECT_EQ(ana->progress.done, 2) << "the totals are counted over the merged results";
+    EXPECT_EQ(ana->progress.seconds, 50);
+    EXPECT_EQ(ana->progress.points, 170);
     EXPECT_EQ(find(f, "bia")->tablets, (std::vector<size_t>{2}));
     EXPECT_EQ(find(f, "ana@escola.com")->tablets, (std::vector<size_t>{1}));
 

@@ -63,7 +63,7 @@ TEST(LearnerFolder, LinksFoldersPipesAndBrokenFilesAreUnreadable) {
 
     report::ClassFolder folder = report::readLearnerFolder(dir.path());
     ASSERT_EQ(folder.learners.size(), 1u);
-    EXPECT_EQ(folder.learners[0].learner.cp_tempoA, 3);
+    EXPECT_EQ(folder.learners[0].progress.slot(record::Family::Checkpoint, 'A')->seconds, 3);
     std::map<std::string, std::string> reasons;
     for (const auto& f : folder.unreadable) reasons[f.fileName] = f.reason;
     ASSERT_EQ(reasons.size(), 5u);
@@ -94,7 +94,7 @@ TEST(LearnerFolder, ReadingChangesNoFileAndWaitsForNoLock) {
     report::ClassFolder folder = report::readLearnerFolder(dir.path());
     ::close(held);
     ASSERT_EQ(folder.learners.size(), 1u);
-    EXPECT_EQ(folder.learners[0].learner.cp_tempoA, 9);
+    EXPECT_EQ(folder.learners[0].progress.slot(record::Family::Checkpoint, 'A')->seconds, 9);
     struct stat st1 {};
     ASSERT_EQ(::stat(path.c_str(), &st1), 0);
     EXPECT_EQ(testing_support::readText(path), before);
