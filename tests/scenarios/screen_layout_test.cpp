@@ -220,7 +220,21 @@ std::vector<std::vector<Node*>> phaseGroups(Node& root) {
 // Objects a screen shows only at times, shown for the check: the chooser's "more below" arrow.
 const std::vector<std::pair<std::string, std::string>> kShownAtTimes = {{"select_users", "rolar"}};
 
-// Screens played for a while, for what shows only in play (cards dealt, tiles laid, drops).
+std::string times(int n, const std::string& commands) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += commands;
+    return out;
+}
+
+std::string foodPicturesHeard() {
+    std::string out;
+    for (const char* w : {"CHEES", "COFFE", "ORANGJUIC", "BREA", "CEREA", "MIL", "PANCAKE", "APPL"})
+        out += std::string("tap fase1/ouvir\ntap fase1/") + w + "\nwait 1.05\n";
+    return out + "tap seguir\n";
+}
+
+// Screens played for a while, for what shows only in play (cards dealt, tiles laid, drops,
+// the games' keyboards in their typing phases).
 const std::vector<std::pair<std::string, std::string>> kPlayed = {
     {"ck2q2l2", "tap btnGirar\nwait 6\n"},
     {"ck2q4l1", "tap fase1/palavra1\ntap fase1/palavra2\nwait 1\n"},
@@ -228,6 +242,9 @@ const std::vector<std::pair<std::string, std::string>> kPlayed = {
     {"ck2q2l3", "tap F\ntap Z\ntap L\nwait 1\n"},
     {"ar1", "tap comecar\ndrag fonte_ball/ball drop1\nwait 1\n"},
     {"jogo2", "tap fase0/opcao1\ntap fase0/opcao2\nwait 3\n"},
+    {"jogo3", foodPicturesHeard() + "wait 1\n"},
+    {"jogo4", "tap comecar\n" + times(8, "call RespostaCerta\nwait 1.05\n") + "wait 1\n"},
+    {"jogo5", times(9, "call ClickCerto\nwait 1.05\n") + "wait 1\n"},
 };
 
 // The cases still open, one problem a line as the test words it ("#" starts a comment): a
