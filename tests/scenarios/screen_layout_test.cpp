@@ -5,7 +5,7 @@
 //   picture or control;
 // - no text is cut, shrunk below kSmallestText, left with a lone last word, run to the
 //   edge of its button, or wrapped so that a line starts or ends with the "·" between
-//   its Portuguese and its English;
+//   its Portuguese and its English (a "Portuguese · English" text keeps to one line);
 // - nothing showing runs partly over something else unless one holds the other or the
 //   design marks it ("overlaps": true);
 // - things that look like controls (arrows, blank rings) are buttons, and no button is blank.
@@ -128,6 +128,10 @@ void checkTexts(const std::vector<DrawnObject>& shown, std::vector<std::string>&
         if (o.fit.lineWords.size() > 1 && o.fit.lineWords.back() == 1 && o.fit.lastWrapped && !o.field)
             out.push_back("lone last word: " + what);
         if (!o.field && dotEndsALine(o.text, o.fit.lineWords)) out.push_back("a line starts or ends with \"·\": " + what);
+        // Wrapped, a "Portuguese · English" text splits a language over two lines: the
+        // English goes on a line of its own instead.
+        if (!o.field && o.text.find(" · ") != std::string::npos && o.fit.lineWords.size() > 1)
+            out.push_back("both languages wrapped together: " + what);
         if (o.rect.x < -kTouch || o.rect.y < -kTouch || o.rect.x + o.rect.w > engine::kCanvasWidth + kTouch ||
             o.rect.y + o.rect.h > engine::kCanvasHeight + kTouch)
             out.push_back("text off the screen: " + what + " at " + where(o.rect));
