@@ -1,6 +1,8 @@
 // An instruction title a child may not read yet is said by the listen button beside it:
-// the button says the title's English half, and a tap plays it.
+// the button says the title's English half, and a tap plays it. The titles are listed for
+// the screens as built, then found on every activity screen and phase as drawn.
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <regex>
 #include <string>
@@ -165,7 +167,7 @@ float gap(const Rect& a, const Rect& b) {
     return std::max(across, down);
 }
 
-// A listen button sits beside its title: the ones here are 8 to 40 px from it.
+// A listen button sits beside its title: the ones here are 8 to 45 px from its box.
 constexpr float kNear = 48;
 
 std::string speech(const Node& n) {
