@@ -73,7 +73,13 @@ TEST(Activities, NamesAreTheMenusTitles) {
                 std::string title = a.title;
                 std::string part = title.substr(0, title.find(" + "));
                 if (at > 0) part = title.substr(title.find(" + ") + 3);
-                EXPECT_NE(text.find("\"" + part + "\""), std::string::npos) << screen << ": " << part;
+                // A screen may show the title's English on the line below its Portuguese
+                // (a new line, written \n in the design, in place of the " · ").
+                std::string twoLines = part;
+                if (size_t dot = twoLines.find(" · "); dot != std::string::npos) twoLines.replace(dot, 4, "\\n");
+                EXPECT_TRUE(text.find("\"" + part + "\"") != std::string::npos ||
+                            text.find("\"" + twoLines + "\"") != std::string::npos)
+                    << screen << ": " << part;
                 EXPECT_EQ(screen[4] - '0', int(a.group) + 1) << screen;
                 EXPECT_NE(std::string(a.menuName).find(screen[6]), std::string::npos) << screen << " is planet " << screen[6];
             }

@@ -3,8 +3,9 @@
 // at 1280 x 800:
 // - the +10 / -10 badges have their own place beside the scoreboard and cover no text,
 //   picture or control;
-// - no text is cut, shrunk below kSmallestText, left with a lone last word, or run to
-//   the edge of its button;
+// - no text is cut, shrunk below kSmallestText, left with a lone last word, run to the
+//   edge of its button, or wrapped so that a line starts or ends with the "·" between
+//   its Portuguese and its English (a "Portuguese · English" text keeps to one line);
 // - nothing showing runs partly over something else unless one holds the other or the
 //   design marks it ("overlaps": true);
 // - things that look like controls (arrows, blank rings) are buttons, and no button is blank.
@@ -20,6 +21,8 @@
 #include "engine/backend/screen_rects.h"
 #include "engine/engine.h"
 #include "shell/screen_order.h"
+#include "support/phase_groups.h"
+#include "support/visible_objects.h"
 #include "support/scenario.h"
 
 namespace {
@@ -87,6 +90,34 @@ void checkBadges(const Node& root, const std::vector<DrawnObject>& shown, std::v
     }
 }
 
+// The words of a text as the canvas wraps them: runs between blanks and new lines.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words(1);
+    for (char c : text) {
+        if (c != ' ' && c != '\n') words.back() += c;
+        else if (!words.back().empty()) words.emplace_back();
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+// The "·" between a text's Portuguese and English belongs inside a line: a line that
+// starts or ends with it reads as a stray mark.
+bool dotEndsALine(const std::string& text, const std::vector<int>& lineWords) {
+    static const std::string dot = "·";
+    const std::vector<std::string> words = wordsOf(text);
+    size_t at = 0;
+    for (int count : lineWords) {
+        if (count <= 0 || at + size_t(count) > words.size()) break;
+        const std::string& first = words[at];
+        const std::string& last = words[at + size_t(count) - 1];
+        if (first.rfind(dot, 0) == 0 || (last.size() >= dot.size() && last.compare(last.size() - dot.size(), dot.size(), dot) == 0))
+            return true;
+        at += size_t(count);
+    }
+    return false;
+}
+
 void checkTexts(const std::vector<DrawnObject>& shown, std::vector<std::string>& out) {
     for (const DrawnObject& o : shown) {
         if (o.text.empty()) continue;
@@ -96,6 +127,11 @@ void checkTexts(const std::vector<DrawnObject>& shown, std::vector<std::string>&
             out.push_back("text at " + std::to_string(o.fit.size) + " px: " + what);
         if (o.fit.lineWords.size() > 1 && o.fit.lineWords.back() == 1 && o.fit.lastWrapped && !o.field)
             out.push_back("lone last word: " + what);
+        if (!o.field && dotEndsALine(o.text, o.fit.lineWords)) out.push_back("a line starts or ends with \"·\": " + what);
+        // Wrapped, a "Portuguese · English" text splits a language over two lines: the
+        // English goes on a line of its own instead.
+        if (!o.field && o.text.find(" · ") != std::string::npos && o.fit.lineWords.size() > 1)
+            out.push_back("both languages wrapped together: " + what);
         if (o.rect.x < -kTouch || o.rect.y < -kTouch || o.rect.x + o.rect.w > engine::kCanvasWidth + kTouch ||
             o.rect.y + o.rect.h > engine::kCanvasHeight + kTouch)
             out.push_back("text off the screen: " + what + " at " + where(o.rect));
@@ -166,34 +202,8 @@ void checkLooks(const std::vector<DrawnObject>& shown, std::vector<std::string>&
     }
 }
 
-// Objects wholly under opaque panels drawn after them (an end view under the play area) or
-// under a popup's veil (a board under its opening panel) do not show and are left out.
-std::vector<DrawnObject> visibleOnly(const std::vector<DrawnObject>& drawn) {
-    std::vector<DrawnObject> out;
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        // Sampled on a grid: each point under some opaque panel drawn later.
-        const Rect& r = drawn[i].ink;
-        bool hidden = true;
-        for (int gy = 0; gy < 5 && hidden; ++gy)
-            for (int gx = 0; gx < 5 && hidden; ++gx) {
-                Rect p{r.x + r.w * (0.05f + 0.225f * float(gx)), r.y + r.h * (0.05f + 0.225f * float(gy)), 0, 0};
-                bool covered = false;
-                for (size_t j = i + 1; j < drawn.size() && !covered; ++j) {
-                    const DrawnObject& c = drawn[j];
-                    // An opaque panel, or a veil over the whole screen (a popup's backdrop).
-                    bool covers = c.node->color.a == 255 || (backdrop(c) && c.node->color.a >= 80);
-                    covered = c.shape && covers && !under(c.node, drawn[i].node) && !underScroll(c.node) &&
-                              holds(c.rect, p);
-                }
-                hidden = covered;
-            }
-        if (!hidden) out.push_back(drawn[i]);
-    }
-    return out;
-}
-
 std::vector<std::string> problemsOf(engine::Engine& e) {
-    std::vector<DrawnObject> shown = visibleOnly(engine::drawnObjects(e));
+    std::vector<DrawnObject> shown = testing_support::visibleOnly(engine::drawnObjects(e));
     std::vector<std::string> out;
     const Node* root = e.shownRoot();
     if (!root) return {"no screen shows"};
@@ -202,19 +212,6 @@ std::vector<std::string> problemsOf(engine::Engine& e) {
     checkOverlaps(shown, out);
     checkLooks(shown, out);
     return out;
-}
-
-// Sibling groups of phase screens: objects named fase1, fase2, ... (or pergunta1, tela1, ...).
-std::vector<std::vector<Node*>> phaseGroups(Node& root) {
-    static const std::regex phase("(fase|pergunta|tela|questao)[0-9]+");
-    std::vector<std::vector<Node*>> groups;
-    root.forEach([&](Node& n) {
-        std::vector<Node*> g;
-        for (int i = 0; i < n.childCount(); ++i)
-            if (std::regex_match(n.child(i)->name(), phase)) g.push_back(n.child(i));
-        if (g.size() > 1) groups.push_back(g);
-    });
-    return groups;
 }
 
 // Objects a screen shows only at times, shown for the check: the chooser's "more below" arrow.
@@ -282,7 +279,7 @@ TEST(ScreenLayout, EveryScreenAndPhaseIsReadable) {
             if (!n.activeSelf() && n.name().find("marca") != std::string::npos) marks.push_back(&n);
         });
         for (Node* m : marks) m->setActive(true);
-        for (std::vector<Node*>& group : phaseGroups(e.screen()->root())) {
+        for (std::vector<Node*>& group : testing_support::phaseGroups(e.screen()->root())) {
             std::vector<bool> was;
             for (Node* n : group) was.push_back(n->activeSelf());
             for (size_t k = 0; k < group.size(); ++k) {
