@@ -239,6 +239,7 @@ const std::vector<std::pair<std::string, std::string>> kPlayed = {
     {"ck2q2l3", "tap F\ntap Z\ntap L\nwait 1\n"},
     {"ar1", "tap comecar\ndrag fonte_ball/ball drop1\nwait 1\n"},
     {"jogo2", "tap fase0/opcao1\ntap fase0/opcao2\nwait 3\n"},
+    {"jogo1", "call BtnSegue\nwait 1\n"},
     {"jogo3", foodPicturesHeard() + "wait 1\n"},
     {"jogo4", "tap comecar\n" + times(8, "call RespostaCerta\nwait 1.05\n") + "wait 1\n"},
     {"jogo5", times(9, "call ClickCerto\nwait 1.05\n") + "wait 1\n"},
