@@ -36,16 +36,18 @@ std::string_view wordsOf(Outcome o) {
 
 void showOutcome(engine::Component& self, engine::Node* endView, Result result) {
     const Outcome outcome = outcomeOf(result);
+    const std::string words(wordsOf(outcome));
+    const std::string of = std::to_string(result.got) + " of " + std::to_string(result.most);
     if (!endView) {
-        self.engine().log().line(self.typeName() + ": this screen has no end view 'fim'; the words of " + std::string(wordsOf(outcome)) +
-                 " are not shown");
+        self.engine().log().line(self.typeName() + ": this screen has no end view; the words " + words + " (" + of +
+                                 ") are not shown");
         return;
     }
     for (Outcome o : kOutcomes)
-        if (engine::Node* words = childNamed(*endView, wordsOf(o))) words->setActive(o == outcome);
-    if (!childNamed(*endView, wordsOf(outcome)))
-        self.engine().log().line(self.typeName() + ": the end view " + endView->path() + " has no words '" + std::string(wordsOf(outcome)) +
-                 "' for " + std::to_string(result.got) + " of " + std::to_string(result.most));
+        if (engine::Node* w = childNamed(*endView, wordsOf(o))) w->setActive(o == outcome);
+    if (!childNamed(*endView, words))
+        self.engine().log().line(self.typeName() + ": the end view " + endView->path() + " has no words " + words + " (" +
+                                 of + ")");
 }
 
 }  // namespace activity

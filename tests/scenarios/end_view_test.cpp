@@ -146,6 +146,20 @@ TEST(EndView, ItIsHiddenUntilTheEnd) {
     EXPECT_FALSE(s.node("fim").activeInHierarchy()) << "not before the last answer";
 }
 
+TEST(EndView, ItsListenButtonSaysTheEnglishWords) {
+    Scenario s;
+    s.play(ck2q1l1({}) + "sounds\n");
+    const std::string out = s.more("tap fim/todas_certas/ouvir_fim\nsounds\n");
+    EXPECT_EQ(testing_support::lastSound(out), "sound ouvir_fim");
+    engine::Node& view = s.node("fim");
+    ASSERT_EQ(view.childCount(), 4);
+    for (int i = 0; i < view.childCount(); ++i) {
+        const std::string words = view.child(i)->find("texto")->text();
+        const std::string english = words.substr(words.find(" · ") + std::string(" · ").size());
+        EXPECT_EQ(view.child(i)->find("ouvir_fim")->sound->clip.text, english) << words;
+    }
+}
+
 // What an end view looks like: its objects' names, places, pictures, words and sounds.
 std::string look(const engine::Node& n, const std::string& indent = "") {
     engine::Rect r = n.worldRect();
