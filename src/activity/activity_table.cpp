@@ -52,7 +52,7 @@ const ActivityRow* activityOn(Menu menu, int entry) {
 }
 
 ActivityInfo infoOf(const ActivityRow& row) {
-    return {row.screen, row.component, row.family(), row.slot, row.group().screen};
+    return {row.screen, row.component, row.family(), row.slot, row.group().screen, row.best};
 }
 
 }  // namespace activity

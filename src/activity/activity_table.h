@@ -52,7 +52,8 @@ const ActivityRow* findActivity(std::string_view screen);
 std::vector<const ActivityRow*> activitiesOn(Menu menu);
 // Entry `entry` of `menu`, or nullptr.
 const ActivityRow* activityOn(Menu menu, int entry);
-// What the activity's own code is given: names, family, slot, the screen of its menu.
+// What the activity's own code is given: names, family, slot, the screen of its menu,
+// the best possible points.
 ActivityInfo infoOf(const ActivityRow& row);
 
 }  // namespace activity

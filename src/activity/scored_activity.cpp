@@ -21,6 +21,11 @@ engine::Routine ScoredActivity::BadgeReset(bool right, int32_t answeredPhase) {
     afterBadgeReset(right, answeredPhase);
 }
 
+void ScoredActivity::showEndView() {
+    showOutcome(*this, endView, {score, info_.best});
+    if (endView) endView->setActive(true);
+}
+
 bool ScoredActivity::storeResult(const std::string& nextScreen) {
     if (!Functions) {
         log(typeName() + ": the result was not stored: this screen has no FunctionsClass");

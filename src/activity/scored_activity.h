@@ -4,6 +4,7 @@
 #include <string>
 
 #include "activity/activity_info.h"
+#include "activity/end_view.h"
 #include "activity/feedback.h"
 #include "activity/phase_cursor.h"
 #include "engine/component.h"
@@ -41,6 +42,7 @@ public:
     engine::Node* minus10 = nullptr;
     engine::Node* placar = nullptr;
     engine::Node* loading = nullptr;
+    engine::Node* endView = nullptr;  // the end view `fim`
     record::FunctionsClass* Functions = nullptr;
 
     // Declares the shared fields and `gotoMenu` on an activity's component type.
@@ -51,6 +53,7 @@ public:
             .object("minus10", &C::minus10)
             .object("placar", &C::placar)
             .object("loading", &C::loading)
+            .object("fim", &C::endView, false)
             .op("gotoMenu", &C::gotoMenu);
     }
 
@@ -65,6 +68,10 @@ protected:
     // logged (false when that is known at once). `nextScreen` opens after the write, as
     // Save does.
     bool storeResult(const std::string& nextScreen = "");
+
+    // Shows the end view with the words that fit the score against the activity's best
+    // possible points.
+    void showEndView();
 
     Feedback badges() const { return {plus10, minus10, placar}; }
 

@@ -35,9 +35,11 @@ void animal_script::judge(bool farmTapped) {
         return;
     }
     if (isFarm(id) != farmTapped) {
+        if (!goingOn_) missed_ = true;
         engine().sound().play(errado);
         return;
     }
+    if (!goingOn_ && !missed_) ++rightAtFirstTap_;
     engine().sound().play(certo);
     showChild(GRP_group, farmTapped ? kFarmHighlight : kWildHighlight, true);
     PlaySound();
@@ -75,6 +77,7 @@ void animal_script::ProximaEtapa() {
         ended_ = true;
         if (GRP_group) GRP_group->setActive(false);
         if (animal_hold) animal_hold->setActive(false);
+        activity::showOutcome(*this, etapa2, {rightAtFirstTap_, kAnimals});
         if (etapa2) etapa2->setActive(true);
         if (!GameSaved) {
             log("GAME OVER WIN!");
@@ -84,6 +87,7 @@ void animal_script::ProximaEtapa() {
         return;
     }
     ++id;
+    missed_ = false;
     NextAnimal();
 }
 

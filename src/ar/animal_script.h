@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "activity/activity_info.h"
+#include "activity/end_view.h"
 #include "engine/component.h"
 #include "record/functions_class.h"
 
@@ -11,8 +12,9 @@ namespace ar {
 // The farm-or-wild sorter of "ar2": twelve animals, one at a time; the learner taps the
 // farm or the wild button. A right tap plays `certo` and the animal's own sound, lights
 // the chosen side and 2 s later shows the next animal; a wrong tap plays `errado` and the
-// learner tries again. After the last animal the completion panel shows and the seconds
-// are stored in slot B, once.
+// learner tries again. After the last animal the completion panel (the end view) shows,
+// its words weighing the animals sorted at the first tap against all twelve, and the
+// seconds are stored in slot B, once.
 class animal_script : public engine::Component {
 public:
     static constexpr int32_t kAnimals = 12;
@@ -51,6 +53,8 @@ private:
     record::DataModel& learner_;
     activity::ActivityInfo info_;
     bool goingOn_ = false;  // a right tap has started the change-over to the next animal
+    bool missed_ = false;   // a wrong tap was given on the animal on screen
+    int32_t rightAtFirstTap_ = 0;
     bool ended_ = false;
 };
 

@@ -51,7 +51,10 @@ bool DragDropCell::accept(engine::Node& item) {
     log(">>" + item.name() + "//" + node()->name());
     const DragDropItem* info = componentOn<DragDropItem>(item);
     const bool sameKind = info && info->dropName == whatIsMyDrop;
-    if (sameKind || (colourCell(node()->name()) && colourItem(item.name()))) {
+    const bool right = sameKind || (colourCell(node()->name()) && colourItem(item.name()));
+    if (!judged_) rightAtFirstDrop_ = right;
+    judged_ = true;
+    if (right) {
         log("CERTO!");
         dargOK = true;
         if (DragAndDropGame::instance) DragAndDropGame::instance->VerificaGame(info ? info->audioClip : nullptr);
@@ -113,7 +116,13 @@ void DragAndDropGame::opened() {
         }
         cells_.push_back(cell);
     }
-    if (concluido) concluido->setActive(false);
+    if (fim) fim->setActive(false);
+}
+
+activity::Result DragAndDropGame::result() const {
+    activity::Result r{0, int32_t(cells_.size())};
+    for (const DragDropCell* c : cells_) r.got += c && c->rightAtFirstDrop();
+    return r;
 }
 
 void DragAndDropGame::VerificaGame(engine::SoundSource* clip) {
@@ -128,7 +137,8 @@ void DragAndDropGame::VerificaGame(engine::SoundSource* clip) {
     if (GameSaved) return;
     log("GAME OVER WIN!");
     GameSaved = true;
-    if (concluido) concluido->setActive(true);
+    activity::showOutcome(*this, fim, result());
+    if (fim) fim->setActive(true);
     SaveDados();
 }
 
@@ -148,7 +158,7 @@ void defineDragAndDrop(engine::ComponentRegistry& registry, record::DataModel& l
                                      [&learner, info] { return std::make_unique<DragAndDropGame>(learner, info); })
         .value("drops", &DragAndDropGame::drops)
         .ref("Functions", "FunctionsClass", &DragAndDropGame::Functions)
-        .object("concluido", &DragAndDropGame::concluido, false);
+        .object("fim", &DragAndDropGame::fim, false);
     registry.define<DragDropCell>("DragDropCell", [] { return std::make_unique<DragDropCell>(); })
         .value("dargOK", &DragDropCell::dargOK)
         .value("whatIsMyDrop", &DragDropCell::whatIsMyDrop)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "activity/activity_info.h"
+#include "activity/end_view.h"
 #include "engine/component.h"
 #include "record/functions_class.h"
 
@@ -22,9 +23,15 @@ public:
     bool dargOK = false;
     std::string whatIsMyDrop;
 
+    // The first item dropped on this cell was a right one (what the end view counts).
+    bool rightAtFirstDrop() const { return rightAtFirstDrop_; }
+
 private:
     bool accept(engine::Node& item);
     void showRefused(const engine::Node& item);
+
+    bool judged_ = false;  // a drop on this cell has been judged
+    bool rightAtFirstDrop_ = false;
 };
 
 // What an item of the sorter adds to the toolkit's item: its kind and its sound.
@@ -35,8 +42,9 @@ public:
 };
 
 // The drag-and-drop sorter of "ar1": every right drop plays the item's sound and checks
-// whether every cell of `drops` holds a right item; the first time they all do, the
-// seconds are stored in slot A.
+// whether every cell of `drops` holds a right item; the first time they all do, the end
+// view shows (its words weigh the cells whose first drop was right against all of them)
+// and the seconds are stored in slot A.
 class DragAndDropGame : public engine::Component {
 public:
     DragAndDropGame(record::DataModel& learner, const activity::ActivityInfo& info);
@@ -51,7 +59,10 @@ public:
     engine::SoundSource* audioSource = nullptr;
     bool GameSaved = false;
     record::FunctionsClass* Functions = nullptr;
-    engine::Node* concluido = nullptr;  // optional "well done" panel, shown once complete
+    engine::Node* fim = nullptr;  // the end view, shown once complete (optional)
+
+    // The cells whose first drop was right, against all the cells of `drops`.
+    activity::Result result() const;
 
 private:
     record::DataModel& learner_;

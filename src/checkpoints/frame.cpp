@@ -11,6 +11,7 @@ void CheckpointBase::showEnd(int lastShown, bool victory) {
     if (victory) engine().sound().play(vitoria);
     showPhase(lastShown, false);
     hideWorkingPanels();
+    showEndView();
     if (scoreboard) {
         engine::Vec2 at = scoreboard->worldPosition();
         scoreboard->setWorldPosition({float(int(engine::kCanvasWidth) / 2), at.y});

@@ -24,8 +24,8 @@ public:
     using ScoredActivity::ScoredActivity;
 
     // The end view: `vitoria` (unless `victory` is false), phase screen `lastShown` and
-    // the working panels hidden, the scoreboard centred, the result stored unless this
-    // visit stored it already.
+    // the working panels hidden, the end view with the words that fit the score, the
+    // scoreboard centred, the result stored unless this visit stored it already.
     void showEnd(int lastShown, bool victory = true);
     // The finish rule for the activity's slot.
     void SaveDados();

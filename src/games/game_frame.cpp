@@ -56,6 +56,7 @@ void GameFrame::finish() {
     log("FIM!");
     engine().sound().play(vitoria);
     show(screenHiddenAtEnd(), false);
+    showEndView();
     if (placar_inteiro) {
         engine::Vec2 at = placar_inteiro->worldPosition();
         placar_inteiro->setWorldPosition({at.x, float(int(engine::kCanvasHeight) / 2)});

@@ -120,7 +120,8 @@ protected:
 
 private:
     void feedback(bool right);
-    // The end: scoreboard to the middle, result stored by the finish rule.
+    // The end: the end view with the words that fit the score, scoreboard to the middle,
+    // result stored by the finish rule.
     void finish();
 };
 

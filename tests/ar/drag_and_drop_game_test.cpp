@@ -113,7 +113,7 @@ TEST_F(Ar1, TheLastRightDropStoresTheSecondsOnceThenOnlyPlays) {
         lines.insert(lines.end(), step.begin(), step.end());
     }
     EXPECT_EQ(gameOvers(lines), 0);
-    EXPECT_FALSE(node("concluido").activeSelf());
+    EXPECT_FALSE(node("fim").activeSelf());
     s.more("wait 3\n");
     const double elapsed = engine().time() - openedAt;
     auto last = drop("roxo", "drop6");
@@ -121,7 +121,7 @@ TEST_F(Ar1, TheLastRightDropStoresTheSecondsOnceThenOnlyPlays) {
     EXPECT_EQ(std::vector<std::string>(last.begin(), last.begin() + 4),
               (std::vector<std::string>{">>roxo//drop6", "CERTO!", "Jogo concluído", "GAME OVER WIN!"}))
         << "then the save's own lines";
-    EXPECT_TRUE(node("concluido").activeSelf());
+    EXPECT_TRUE(node("fim").activeSelf());
     EXPECT_EQ(learner().ar_feitas, 1);
     EXPECT_NEAR(learner().ar_tempoA, elapsed, 1.0);
     EXPECT_GE(learner().ar_tempoA, 3);
@@ -131,6 +131,9 @@ TEST_F(Ar1, TheLastRightDropStoresTheSecondsOnceThenOnlyPlays) {
     const int32_t seconds = learner().ar_tempoA;
     s.more("wait 2\n");
     said.take();
+    EXPECT_EQ(drop("ball", "drop1"), std::vector<std::string>{}) << "the end view covers the board and takes the finger";
+    // Under it the board still judges: a further right drop only plays its sound.
+    node("fim").setActive(false);
     EXPECT_EQ(drop("ball", "drop1"), (std::vector<std::string>{">>ball//drop1", "CERTO!", "Jogo concluído"}));
     EXPECT_EQ(said.take(), std::vector<std::string>{"audioSource: a ball."});
     EXPECT_EQ(held("drop1"), "ball") << "the new ball replaced the old one";

@@ -1,6 +1,7 @@
-// Every screen is readable by a child, on every screen as it opens and on each of its
-// phase screens (a phase group shown one phase at a time, with the answer marks showing),
-// at 1280 x 800:
+// Every screen is readable by a child, on every screen as it opens, on each of its
+// phase screens (a phase group shown one phase at a time, with the answer marks showing)
+// and, for every activity played to its end, on its end view with each of its words, at
+// 1280 x 800:
 // - the +10 / -10 badges have their own place beside the scoreboard and cover no text,
 //   picture or control;
 // - no text is cut, shrunk below kSmallestText, left with a lone last word, run to the
@@ -18,9 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "activity/activity_table.h"
 #include "engine/backend/screen_rects.h"
 #include "engine/engine.h"
+#include "game_plays.h"
+#include "menu_plays.h"
 #include "shell/screen_order.h"
+#include "sorter_plays.h"
 #include "support/phase_groups.h"
 #include "support/visible_objects.h"
 #include "support/scenario.h"
@@ -245,6 +250,26 @@ const std::vector<std::pair<std::string, std::string>> kPlayed = {
     {"jogo5", times(9, "call ClickCerto\nwait 1.05\n") + "wait 1\n"},
 };
 
+// Plays activity `a` from its opening to its end view; false for one without an end view
+// (ar3 ends on the way back).
+bool playToTheEnd(const activity::ActivityRow& a, testing_support::Scenario& s) {
+    switch (a.menu) {
+        case activity::Menu::Games:
+            s.play("open " + a.screen + "\n");
+            game_plays::allRight(a.entry)(s);
+            break;
+        case activity::Menu::AR:
+            if (a.screen == "ar3") return false;
+            s.play(a.screen == "ar1" ? sorter_plays::ar1() : sorter_plays::ar2());
+            break;
+        default:
+            s.play("open " + a.screen + "\n");
+            menu_plays::groupPlays(int(a.menu) - int(activity::Menu::Checkpoint1) + 1).at(size_t(a.entry - 1))(s);
+    }
+    s.more("wait 2.5\n");
+    return true;
+}
+
 // The cases still open, one problem a line as the test words it ("#" starts a comment): a
 // problem listed here is not reported, and one listed that no longer occurs fails the test,
 // so the list only shrinks.
@@ -297,6 +322,23 @@ TEST(ScreenLayout, EveryScreenAndPhaseIsReadable) {
         scenario.play("open " + name + "\nwait 2\n" + script);
         for (const std::string& p : problemsOf(scenario.program().engine())) all.push_back(name + " in play: " + p);
     }
+    // Every activity at its end, its end view showing each of its words in turn.
+    int ended = 0;
+    for (const activity::ActivityRow& a : activity::activityTable()) {
+        testing_support::Scenario scenario;
+        if (!playToTheEnd(a, scenario)) continue;
+        engine::Engine& e = scenario.program().engine();
+        Node* view = e.screen()->root().find(a.screen == "ar2" ? "etapa2" : "fim");
+        if (!view || !view->activeInHierarchy()) {
+            all.push_back(a.screen + " at the end: no end view shows");
+            continue;
+        }
+        ++ended;
+        for (int k = 0; k < view->childCount(); ++k) {
+            for (int i = 0; i < view->childCount(); ++i) view->child(i)->setActive(i == k);
+            for (const std::string& p : problemsOf(e)) all.push_back(a.screen + " end " + view->child(k)->name() + ": " + p);
+        }
+    }
     // The same problem seen on several phases is listed once.
     for (std::string& p : all) p = general(p);
     std::sort(all.begin(), all.end());
@@ -311,6 +353,7 @@ TEST(ScreenLayout, EveryScreenAndPhaseIsReadable) {
     EXPECT_EQ(problems, 0) << "layout problems:\n" << listed;
     EXPECT_TRUE(mended.empty()) << "mended: take these lines out of layout_open_cases.txt:\n" << mended;
     EXPECT_GT(screens, 40);
+    EXPECT_EQ(ended, 30) << "every activity but ar3 played to its end view";
 }
 
 }  // namespace
