@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
@@ -230,9 +232,13 @@ TEST(RenderTest, ABudgetedCanvasFinishesThePictureOverFramesAndDrawsTheSame) {
     EXPECT_TRUE(spread.canvas()->pending());
     int frames = 1;
     // Each frame makes at least one thing; the worker's picture arrives when it is ready.
-    while (spread.canvas()->pending() && frames < 100000) {
+    // The frames are bounded by time, not by their count: on a loaded machine (a sanitizer
+    // build beside other tests) the worker may take seconds while frames run by the thousand.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (spread.canvas()->pending() && std::chrono::steady_clock::now() < giveUp) {
         ASSERT_TRUE(spread.render(t.engine(), error)) << error;
         ++frames;
+        std::this_thread::yield();
     }
     ASSERT_FALSE(spread.canvas()->pending()) << "after " << frames << " frames";
     EXPECT_GT(frames, 3);
