@@ -16,6 +16,7 @@
 #include "engine/backend/screen_rects.h"
 #include "engine/engine.h"
 #include "support/scenario.h"
+#include "typing_plays.h"
 
 namespace {
 
@@ -29,18 +30,8 @@ struct TypingScreen {
     bool fullKeyboard;       // a whole keyboard panel (not a tray of a word's letters)
 };
 
-std::string repeated(const std::string& commands, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += commands;
-    return out;
-}
-
-std::string foodPicturesHeard() {
-    std::string out;
-    for (const char* w : {"CHEES", "COFFE", "ORANGJUIC", "BREA", "CEREA", "MIL", "PANCAKE", "APPL"})
-        out += std::string("tap fase1/ouvir\ntap fase1/") + w + "\nwait 1.05\n";
-    return out + "tap seguir\n";
-}
+using typing_plays::foodPicturesHeard;
+using typing_plays::repeated;
 
 const std::vector<TypingScreen>& typingScreens() {
     static const std::vector<TypingScreen> screens = {

@@ -29,6 +29,7 @@
 #include "support/phase_groups.h"
 #include "support/visible_objects.h"
 #include "support/scenario.h"
+#include "typing_plays.h"
 
 namespace {
 
@@ -222,18 +223,8 @@ std::vector<std::string> problemsOf(engine::Engine& e) {
 // Objects a screen shows only at times, shown for the check: the chooser's "more below" arrow.
 const std::vector<std::pair<std::string, std::string>> kShownAtTimes = {{"select_users", "rolar"}};
 
-std::string times(int n, const std::string& commands) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += commands;
-    return out;
-}
-
-std::string foodPicturesHeard() {
-    std::string out;
-    for (const char* w : {"CHEES", "COFFE", "ORANGJUIC", "BREA", "CEREA", "MIL", "PANCAKE", "APPL"})
-        out += std::string("tap fase1/ouvir\ntap fase1/") + w + "\nwait 1.05\n";
-    return out + "tap seguir\n";
-}
+using typing_plays::foodPicturesHeard;
+using typing_plays::repeated;
 
 // Screens played for a while, for what shows only in play (cards dealt, tiles laid, drops,
 // the games' keyboards in their typing phases).
@@ -246,8 +237,8 @@ const std::vector<std::pair<std::string, std::string>> kPlayed = {
     {"jogo2", "tap fase0/opcao1\ntap fase0/opcao2\nwait 3\n"},
     {"jogo1", "call BtnSegue\nwait 1\n"},
     {"jogo3", foodPicturesHeard() + "wait 1\n"},
-    {"jogo4", "tap comecar\n" + times(8, "call RespostaCerta\nwait 1.05\n") + "wait 1\n"},
-    {"jogo5", times(9, "call ClickCerto\nwait 1.05\n") + "wait 1\n"},
+    {"jogo4", "tap comecar\n" + repeated("call RespostaCerta\nwait 1.05\n", 8) + "wait 1\n"},
+    {"jogo5", repeated("call ClickCerto\nwait 1.05\n", 9) + "wait 1\n"},
 };
 
 // Plays activity `a` from its opening to its end view; false for one without an end view
