@@ -3,13 +3,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "account_support.h"
+#include "engine/backend/posix_storage.h"
 #include "engine/node.h"
 #include "record/data_model.h"
 #include "record/learner.h"
+#include "shell/learner_marks.h"
 #include "shell/select_users.h"
+#include "support/temp_dir.h"
 
 using account_test::at;
 using account_test::screenName;
@@ -343,6 +348,64 @@ TEST(Chooser, TheSplashsListingOnTheFileWorkerGivesTheSameLinesAndChooser) {
     EXPECT_EQ(worker.screen, inline_.screen);
     EXPECT_EQ(worker.screen.rfind("screen intro", 0), 0u) << worker.screen;
     EXPECT_NE(worker.screen.find(" then screen select_users"), std::string::npos) << worker.screen;
+}
+
+// Device storage that notes which thread flushes the learners' marks.
+class MarksFlushWatched : public engine::PosixStorage {
+public:
+    using PosixStorage::PosixStorage;
+    std::vector<std::thread::id> flushedOn() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return flushedOn_;
+    }
+
+protected:
+    bool syncToDisk(int fd, const std::string& path) override {
+        if (path.find(shell::LearnerMarks::kFileName) != std::string::npos) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            flushedOn_.push_back(std::this_thread::get_id());
+        }
+        return PosixStorage::syncToDisk(fd, path);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread::id> flushedOn_;
+};
+
+TEST(Chooser, MarksAreWrittenOnTheFileWorkerNotTheFrameThread) {
+    testing_support::TempDir dir;
+    engine::Settings settings;
+    settings.set("data_dir", dir.path());
+    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
+    app::Program::Services services;
+    auto owned = std::make_unique<MarksFlushWatched>(dir.path());
+    MarksFlushWatched* storage = owned.get();
+    services.storage = std::move(owned);
+    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
+    std::string error;
+    auto program = app::Program::create(settings, std::move(services), error);
+    ASSERT_TRUE(program) << error;
+    engine::Engine& e = program->engine();
+    e.files().startWorker();
+    auto& users = program->learner().users;
+    auto openWith = [&](const std::vector<std::string>& learners) {
+        for (auto& u : users) u.reset();
+        for (size_t k = 0; k < learners.size(); ++k) users[k] = learners[k];
+        e.open("select_users");
+        e.applyPendingOpen();
+        e.frame(1.0 / 60);
+    };
+    openWith({"ana", "bia"});
+    // Opened again at once with one more learner, while the first write may still be queued.
+    openWith({"ana", "bia", "caio"});
+    e.files().finish();
+    const std::vector<std::thread::id> flushedOn = storage->flushedOn();
+    ASSERT_FALSE(flushedOn.empty()) << "the marks were written with a flush";
+    for (std::thread::id on : flushedOn) EXPECT_NE(on, std::this_thread::get_id()) << "a flush on the frame thread";
+    shell::LearnerMarks written;
+    written.load(*storage, dir.path(), [](const std::string& line) { ADD_FAILURE() << line; });
+    for (const char* learner : {"ana", "bia", "caio"}) EXPECT_NE(written.find(learner), nullptr) << learner;
 }
 
 }  // namespace
