@@ -2,6 +2,8 @@
 // buttons and their labels, and what choosing a learner does.
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -406,6 +408,89 @@ TEST(Chooser, MarksAreWrittenOnTheFileWorkerNotTheFrameThread) {
     shell::LearnerMarks written;
     written.load(*storage, dir.path(), [](const std::string& line) { ADD_FAILURE() << line; });
     for (const char* learner : {"ana", "bia", "caio"}) EXPECT_NE(written.find(learner), nullptr) << learner;
+}
+
+// Device storage whose learner-file flushes wait while the gate is shut (at most ten
+// seconds, so that a frame waiting for one fails the test instead of hanging it).
+class GatedFlushes : public engine::PosixStorage {
+public:
+    using PosixStorage::PosixStorage;
+    void shut() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void waitUntilHeld() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    bool gaveUp() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return gaveUp_;
+    }
+
+protected:
+    bool syncToDisk(int fd, const std::string& path) override {
+        if (path.find("userMV02_") != std::string::npos) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            held_ = true;
+            changed_.notify_all();
+            if (!changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; })) gaveUp_ = true;
+        }
+        return PosixStorage::syncToDisk(fd, path);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true, held_ = false, gaveUp_ = false;
+};
+
+TEST(Chooser, ASplashListingBehindASlowSaveKeepsTheFramesGoingAndTheChooserOpensWithTheSavedLearner) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("userMV02_ana.dat")) << "x";
+    engine::Settings settings;
+    settings.set("data_dir", dir.path());
+    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
+    app::Program::Services services;
+    auto owned = std::make_unique<GatedFlushes>(dir.path());
+    GatedFlushes* storage = owned.get();
+    services.storage = std::move(owned);
+    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
+    std::string error;
+    auto program = app::Program::create(settings, std::move(services), error);
+    ASSERT_TRUE(program) << error;
+    engine::Engine& e = program->engine();
+    e.log().setSink(nullptr);
+    e.files().startWorker();
+    // A new learner's first save is being flushed when the splash lists the folder.
+    storage->shut();
+    const std::string saved = dir.file("userMV02_kid.dat");
+    e.files().write(
+        saved,
+        [saved](engine::Storage& s, std::vector<std::string>&) {
+            std::string why;
+            return s.replace(saved, {'x'}, true, why);
+        },
+        [](bool) {});
+    storage->waitUntilHeld();
+    e.open("intro");
+    e.applyPendingOpen();
+    for (int frame = 0; frame < 3 * 60; ++frame) e.frame(1.0 / 60);  // past the splash's 2 s
+    EXPECT_EQ(e.screen()->name(), "intro") << "the chooser waits for the listing";
+    storage->open();
+    for (int frame = 0; frame < 600 && e.screen()->name() == "intro"; ++frame) e.frame(1.0 / 60);
+    EXPECT_FALSE(storage->gaveUp()) << "a frame waited for the held flush";
+    ASSERT_EQ(e.screen()->name(), "select_users");
+    engine::Node* btns = e.screen()->root().find("btns");
+    ASSERT_NE(btns, nullptr);
+    std::set<std::string> shown;
+    for (int k = 0; k < btns->childCount(); ++k) shown.insert(btns->child(k)->child(0)->text());
+    EXPECT_EQ(shown, (std::set<std::string>{"ana", "kid"}));
 }
 
 }  // namespace
