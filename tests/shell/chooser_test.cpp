@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -16,6 +15,7 @@
 #include "record/learner.h"
 #include "shell/learner_marks.h"
 #include "shell/select_users.h"
+#include "support/gated_storage.h"
 #include "support/temp_dir.h"
 
 using account_test::at;
@@ -410,46 +410,6 @@ TEST(Chooser, MarksAreWrittenOnTheFileWorkerNotTheFrameThread) {
     for (const char* learner : {"ana", "bia", "caio"}) EXPECT_NE(written.find(learner), nullptr) << learner;
 }
 
-// Device storage whose learner-file flushes wait while the gate is shut (at most ten
-// seconds, so that a frame waiting for one fails the test instead of hanging it).
-class GatedFlushes : public engine::PosixStorage {
-public:
-    using PosixStorage::PosixStorage;
-    void shut() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_ = false;
-    }
-    void open() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    void waitUntilHeld() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return held_; });
-    }
-    bool gaveUp() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return gaveUp_;
-    }
-
-protected:
-    bool syncToDisk(int fd, const std::string& path) override {
-        if (path.find("userMV02_") != std::string::npos) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            held_ = true;
-            changed_.notify_all();
-            if (!changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; })) gaveUp_ = true;
-        }
-        return PosixStorage::syncToDisk(fd, path);
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = true, held_ = false, gaveUp_ = false;
-};
-
 TEST(Chooser, ASplashListingBehindASlowSaveKeepsTheFramesGoingAndTheChooserOpensWithTheSavedLearner) {
     testing_support::TempDir dir;
     std::ofstream(dir.file("userMV02_ana.dat")) << "x";
@@ -457,8 +417,9 @@ TEST(Chooser, ASplashListingBehindASlowSaveKeepsTheFramesGoingAndTheChooserOpens
     settings.set("data_dir", dir.path());
     settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
     app::Program::Services services;
-    auto owned = std::make_unique<GatedFlushes>(dir.path());
-    GatedFlushes* storage = owned.get();
+    auto owned = std::make_unique<testing_support::GatedStorage>(dir.path());
+    testing_support::GatedStorage* storage = owned.get();
+    storage->mostHeld = std::chrono::seconds(10);
     services.storage = std::move(owned);
     services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
     std::string error;
