@@ -9,6 +9,8 @@
 // can be counted: those above 16.7 / 4 ms.
 //
 //   playthrough_bench [--seconds-per-screen S] [--flush-ms MS] [--learners N] [--files-on-frame 1]
+//                     [--screens a,b,...]
+// --screens plays only those screens, in that order (to look into one screen's frames).
 // --files-on-frame 1 writes and lists on the frame thread, as before the file worker.
 // --window 1 plays the same route in a real window (under a display, e.g. xvfb-run) and
 // prints its peak memory only: what the window itself adds (its surface, X) shows there.
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     double secondsPerScreen = 3;
     int flushMs = 500, learners = 30;
     bool filesOnFrame = false, inWindow = false;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--seconds-per-screen") secondsPerScreen = std::atof(argv[i + 1]);
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
         else if (a == "--learners") learners = std::atoi(argv[i + 1]);
         else if (a == "--files-on-frame") filesOnFrame = std::atoi(argv[i + 1]) != 0;
         else if (a == "--window") inWindow = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--screens") only = argv[i + 1];
     }
     engine::keepMemoryLean();  // as the window does
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -167,6 +171,14 @@ int main(int argc, char** argv) {
     for (int pos = 0; e.table().name(pos); ++pos) {
         const std::string& name = *e.table().name(pos);
         if (pos > 0 && e.designs().hasScreen(name)) route.push_back(name);
+    }
+    if (!only.empty()) {
+        route.clear();
+        for (size_t at = 0; at <= only.size();) {
+            size_t comma = std::min(only.find(',', at), only.size());
+            route.push_back(only.substr(at, comma - at));
+            at = comma + 1;
+        }
     }
     std::mt19937 pick(7);
     // A tap on some button of the screen, as a child plays.
@@ -228,6 +240,7 @@ int main(int argc, char** argv) {
     engine::DrawList list;
     engine::PictureGate gate;
     std::vector<double> frameMs, cpuMs;
+    std::vector<std::pair<std::string, int>> frameAt;  // each frame's screen and its frame there
     std::vector<ScreenFirst> firsts;
     const engine::Screen* seen = nullptr;
     bool designsReady = false, counting = false;
@@ -288,6 +301,7 @@ int main(int argc, char** argv) {
             }
             frameMs.push_back(ms);
             cpuMs.push_back(cpu);
+            frameAt.push_back({s ? s->name() : screen, f});
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
@@ -331,6 +345,17 @@ int main(int argc, char** argv) {
     std::printf("first pictures whole: %d of %zu; whole within 16 ms: %d; whole with the opening frame and the "
                 "first picture within a quarter core: %d\n",
                 wholeFirsts, firsts.size(), within16, withinQuarter);
+    // The frames that cost most, by the frame thread's time, and every frame over 16.7 ms.
+    std::vector<size_t> worst(frameMs.size());
+    for (size_t k = 0; k < worst.size(); ++k) worst[k] = k;
+    std::sort(worst.begin(), worst.end(), [&](size_t a, size_t b) { return cpuMs[a] > cpuMs[b]; });
+    worst.resize(std::min<size_t>(worst.size(), 8));
+    for (size_t k = 0; k < frameMs.size(); ++k)
+        if (frameMs[k] > 16.7 && std::find(worst.begin(), worst.end(), k) == worst.end()) worst.push_back(k);
+    std::printf("costliest frames (frame thread ms, wall ms, screen, its frame):");
+    for (size_t k : worst)
+        std::printf(" %.2f/%.2f %s#%d;", cpuMs[k], frameMs[k], frameAt[k].first.c_str(), frameAt[k].second);
+    std::printf("\n");
     std::printf("%-18s %8s %8s %8s %10s %10s %6s %6s\n", "screen", "open_ms", "open_cpu", "update", "picture_ms",
                 "pic_cpu", "whole", "frames");
     for (const ScreenFirst& f : firsts)
