@@ -60,6 +60,7 @@ bool MixerAudio::openDevice() {
 
 MixerAudio::~MixerAudio() {
     maker_.reset();
+    made_.clear();  // their chunks go while the mixer is still open
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
