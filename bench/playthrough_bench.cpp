@@ -9,7 +9,11 @@
 // can be counted: those above 16.7 / 4 ms.
 //
 //   playthrough_bench [--seconds-per-screen S] [--flush-ms MS] [--learners N] [--files-on-frame 1]
+//                     [--screens a,b,...]
+// --screens plays only those screens, in that order (to look into one screen's frames).
 // --files-on-frame 1 writes and lists on the frame thread, as before the file worker.
+// --window 1 plays the same route in a real window (under a display, e.g. xvfb-run) and
+// prints its peak memory only: what the window itself adds (its surface, X) shows there.
 #include <SDL.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -36,6 +40,7 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_canvas.h"
 #include "engine/backend/sdl_offscreen.h"
+#include "engine/backend/sdl_window.h"
 #include "engine/http.h"
 #include "render/picture_gate.h"
 #include "record/functions_class.h"
@@ -119,13 +124,16 @@ struct ScreenFirst {
 int main(int argc, char** argv) {
     double secondsPerScreen = 3;
     int flushMs = 500, learners = 30;
-    bool filesOnFrame = false;
+    bool filesOnFrame = false, inWindow = false;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--seconds-per-screen") secondsPerScreen = std::atof(argv[i + 1]);
         else if (a == "--flush-ms") flushMs = std::atoi(argv[i + 1]);
         else if (a == "--learners") learners = std::atoi(argv[i + 1]);
         else if (a == "--files-on-frame") filesOnFrame = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--window") inWindow = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--screens") only = argv[i + 1];
     }
     engine::keepMemoryLean();  // as the window does
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -158,45 +166,95 @@ int main(int argc, char** argv) {
     engine::MixerAudio* mixer = audio.get();
     e.setAudioBackend(std::move(audio));
     if (!filesOnFrame) e.files().startWorker();
-    engine::OffscreenRenderer renderer(e.log(), designs);
-    engine::SdlCanvas& canvas = *renderer.canvas();
 
     std::vector<std::string> route = {"initial"};
     for (int pos = 0; e.table().name(pos); ++pos) {
         const std::string& name = *e.table().name(pos);
         if (pos > 0 && e.designs().hasScreen(name)) route.push_back(name);
     }
-
+    if (!only.empty()) {
+        route.clear();
+        for (size_t at = 0; at <= only.size();) {
+            size_t comma = std::min(only.find(',', at), only.size());
+            route.push_back(only.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
     std::mt19937 pick(7);
+    // A tap on some button of the screen, as a child plays.
+    auto tapSomething = [&] {
+        if (!e.screen()) return;
+        std::vector<engine::Node*> buttons;
+        e.screen()->root().forEach([&](engine::Node& n) {
+            if (n.button && n.activeInHierarchy()) buttons.push_back(&n);
+        });
+        if (buttons.empty()) return;
+        engine::Vec2 at = buttons[pick() % buttons.size()]->worldRect().center();
+        e.input().queue({engine::InputEvent::Kind::PointerDown, at, {}, 0});
+        e.input().queue({engine::InputEvent::Kind::PointerUp, at, {}, 0});
+    };
+    int saves = 0;
+    // The activity ends: its result is saved (the learner named by the chooser).
+    auto saveResult = [&] {
+        if (!e.screen()) return;
+        if (auto* functions = e.screen()->get<record::FunctionsClass>("FunctionsClass")) {
+            auto& l = program->learner();
+            if (!l.matricula) l.matricula = "aluno1000";
+            l.cp_tempoA += 3;
+            functions->Save("");
+            ++saves;
+        }
+    };
+    const int framesPerScreen = int(secondsPerScreen * 60);
+    if (inWindow) {
+        engine::WindowOptions options;
+        options.audio = mixer;
+        options.imageDir = designs;
+        options.beforeFrame = [&](int frame) {
+            const size_t index = size_t(frame / framesPerScreen);
+            if (frame % framesPerScreen == 0) {
+                if (frame > 0) saveResult();
+                if (index < route.size()) {
+                    e.open(route[index]);
+                } else {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                }
+            }
+            if (frame % 30 == 15) tapSomething();
+        };
+        std::string said;
+        e.log().setSink([&said](const std::string& line) {
+            if (line.rfind("renderer:", 0) == 0 || line.rfind("window closed", 0) == 0) said += line + "\n";
+        });
+        const int rc = engine::runWindow(e, options);
+        std::printf("window: %s%zu screens, %d saves; peak memory %.1f MB (VmHWM); load average %s\n", said.c_str(),
+                    route.size(), saves, statusMb("VmHWM:"), loadText().c_str());
+        std::filesystem::remove_all(dir);
+        return rc;
+    }
+    engine::OffscreenRenderer renderer(e.log(), designs);
+    engine::SdlCanvas& canvas = *renderer.canvas();
+
     engine::DrawList list;
     engine::PictureGate gate;
     std::vector<double> frameMs, cpuMs;
+    std::vector<std::pair<std::string, int>> frameAt;  // each frame's screen and its frame there
     std::vector<ScreenFirst> firsts;
     const engine::Screen* seen = nullptr;
     bool designsReady = false, counting = false;
-    int held = 0, saves = 0;
+    int held = 0;
     const double frame = 1.0 / 60;
     const auto start = Clock::now();
     auto next = start;
     double rssAt[2] = {statusMb("VmRSS:"), 0};
     for (const std::string& screen : route) {
         e.open(screen);
-        const int frames = int(secondsPerScreen * 60);
-        for (int f = 0; f < frames; ++f) {
+        for (int f = 0; f < framesPerScreen; ++f) {
             const auto t0 = Clock::now();
             const double c0 = threadCpuMs();
-            // A tap on some button of the screen every half second, as a child plays.
-            if (f % 30 == 15 && e.screen()) {
-                std::vector<engine::Node*> buttons;
-                e.screen()->root().forEach([&](engine::Node& n) {
-                    if (n.button && n.activeInHierarchy()) buttons.push_back(&n);
-                });
-                if (!buttons.empty()) {
-                    engine::Vec2 at = buttons[pick() % buttons.size()]->worldRect().center();
-                    e.input().queue({engine::InputEvent::Kind::PointerDown, at, {}, 0});
-                    e.input().queue({engine::InputEvent::Kind::PointerUp, at, {}, 0});
-                }
-            }
+            if (f % 30 == 15) tapSomething();
             const auto u0 = Clock::now();
             e.frame(frame);
             const double updateMs = std::chrono::duration<double, std::milli>(Clock::now() - u0).count();
@@ -243,18 +301,11 @@ int main(int argc, char** argv) {
             }
             frameMs.push_back(ms);
             cpuMs.push_back(cpu);
+            frameAt.push_back({s ? s->name() : screen, f});
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
-        // The activity ends: its result is saved (the learner named by the chooser).
-        if (e.screen())
-            if (auto* functions = e.screen()->get<record::FunctionsClass>("FunctionsClass")) {
-                auto& l = program->learner();
-                if (!l.matricula) l.matricula = "aluno1000";
-                l.cp_tempoA += 3;
-                functions->Save("");
-                ++saves;
-            }
+        saveResult();
         rssAt[1] = std::max(rssAt[1], statusMb("VmRSS:"));
         if (std::getenv("PLAY_TRACE"))
             {
@@ -294,6 +345,17 @@ int main(int argc, char** argv) {
     std::printf("first pictures whole: %d of %zu; whole within 16 ms: %d; whole with the opening frame and the "
                 "first picture within a quarter core: %d\n",
                 wholeFirsts, firsts.size(), within16, withinQuarter);
+    // The frames that cost most, by the frame thread's time, and every frame over 16.7 ms.
+    std::vector<size_t> worst(frameMs.size());
+    for (size_t k = 0; k < worst.size(); ++k) worst[k] = k;
+    std::sort(worst.begin(), worst.end(), [&](size_t a, size_t b) { return cpuMs[a] > cpuMs[b]; });
+    worst.resize(std::min<size_t>(worst.size(), 8));
+    for (size_t k = 0; k < frameMs.size(); ++k)
+        if (frameMs[k] > 16.7 && std::find(worst.begin(), worst.end(), k) == worst.end()) worst.push_back(k);
+    std::printf("costliest frames (frame thread ms, wall ms, screen, its frame):");
+    for (size_t k : worst)
+        std::printf(" %.2f/%.2f %s#%d;", cpuMs[k], frameMs[k], frameAt[k].first.c_str(), frameAt[k].second);
+    std::printf("\n");
     std::printf("%-18s %8s %8s %8s %10s %10s %6s %6s\n", "screen", "open_ms", "open_cpu", "update", "picture_ms",
                 "pic_cpu", "whole", "frames");
     for (const ScreenFirst& f : firsts)

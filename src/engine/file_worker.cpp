@@ -1,5 +1,7 @@
 #include "engine/file_worker.h"
 
+#include <chrono>
+
 #include "engine/log.h"
 #include "engine/storage.h"
 
@@ -103,15 +105,27 @@ void FileWorker::work() {
     }
 }
 
+bool FileWorker::pendingFor(const std::string& path) const {
+    if (running_ && touches(*running_, path)) return true;
+    for (const auto& job : queued_)
+        if (touches(*job, path)) return true;
+    return false;
+}
+
+bool FileWorker::waitFor(const std::string& path, double mostSeconds) {
+    bool done = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done = ran_.wait_for(lock, std::chrono::duration<double>(mostSeconds), [&] { return !pendingFor(path); });
+    }
+    if (done) deliver();
+    return done;
+}
+
 void FileWorker::waitFor(const std::string& path) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        ran_.wait(lock, [&] {
-            if (running_ && touches(*running_, path)) return false;
-            for (const auto& job : queued_)
-                if (touches(*job, path)) return false;
-            return true;
-        });
+        ran_.wait(lock, [&] { return !pendingFor(path); });
     }
     deliver();
 }

@@ -50,6 +50,9 @@ public:
     // Waits until no job for `path` is queued or running (for a folder: none for it or a
     // file in it), then delivers what has finished.
     void waitFor(const std::string& path);
+    // The same, waiting at most `mostSeconds`: false, delivering nothing, when a job for
+    // `path` is still queued or running then (a caller keeps drawing frames meanwhile).
+    bool waitFor(const std::string& path, double mostSeconds);
     // Waits for every job, then delivers.
     void finish();
     // Logs the lines of finished jobs and runs their results, in the order asked for.
@@ -66,6 +69,7 @@ private:
         std::vector<std::string> said, names;
     };
     static bool touches(const Job& job, const std::string& path);
+    bool pendingFor(const std::string& path) const;  // with the lock held
     void run(Job& job);
     void queue(std::unique_ptr<Job> job);
     void work();

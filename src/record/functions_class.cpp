@@ -137,15 +137,15 @@ bool FunctionsClass::saveThen(std::string screen, std::function<void(bool writte
     // frame loop once the file is written, in the order the saves were asked for.
     auto outcome = std::make_shared<std::optional<bool>>();
     std::weak_ptr<bool> alive = alive_;
-    engine::Log& log = engine().log();
+    engine::Log& engineLog = engine().log();
     engine().files().write(
         path,
         [path, content = std::move(content)](engine::Storage& storage, std::vector<std::string>& said) {
             return storeLearnerFile(storage, path, content, [&said](const std::string& line) { said.push_back(line); });
         },
-        [this, alive, &log, outcome, screen, then](bool written) {
+        [this, alive, &engineLog, outcome, screen, then](bool written) {
             *outcome = written;
-            if (written) log.line("<tessel>=====================================");
+            if (written) engineLog.line("<tessel>=====================================");
             // The screen that asked may have gone meanwhile; only the lines remain then.
             if (alive.expired()) return;
             saved(written, screen, then);

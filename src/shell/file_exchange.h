@@ -26,7 +26,8 @@ public:
     virtual ~FileExchange() = default;
     // Where exports go and imports come from, in both languages.
     virtual std::string where() const = 0;
-    // Gives one learner file to the user; false and the reason when it could not.
+    // Gives one learner file to the user; false and the reason when it could not. Called
+    // on the file worker when the program has one (the desktop's copy is flushed).
     virtual bool offer(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error) = 0;
     // Starts choosing files to import; they arrive through take(), at once or later.
     virtual void askForFiles(uint64_t limit) = 0;

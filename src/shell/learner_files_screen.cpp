@@ -1,6 +1,7 @@
 #include "shell/learner_files_screen.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "activity/loading.h"
 #include "engine/engine.h"
@@ -85,13 +86,24 @@ void LearnerFiles::Exportar(int row) {
         return;
     }
     if (!exchange_) return say(kNoExchange);
-    const std::string& name = files_[size_t(row)];
-    engine::Storage& storage = engine().storage();
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!storage.read(storage.dataDir() + "/" + name, bytes, error) || !exchange_->offer(name, bytes, error))
-        return say("Não foi possível exportar · Could not export " + name + ": " + error);
-    say("Exportado · Exported: " + name);
+    const std::string name = files_[size_t(row)];
+    const std::string path = engine().storage().dataDir() + "/" + name;
+    // Read and handed over on the file worker, after the learner's queued saves: the
+    // desktop's copy is flushed, a second on a slow disk. Keyed by where it goes, so that
+    // it never merges with a save of the learner file itself.
+    auto error = std::make_shared<std::string>();
+    std::weak_ptr<bool> alive = alive_;
+    engine().files().write(
+        exchange_->where() + "/" + name,
+        [exchange = exchange_, path, name, error](engine::Storage& storage, std::vector<std::string>&) {
+            std::vector<uint8_t> bytes;
+            return storage.read(path, bytes, *error) && exchange->offer(name, bytes, *error);
+        },
+        [this, alive, name, error](bool offered) {
+            if (alive.expired()) return;
+            say(offered ? "Exportado · Exported: " + name
+                        : "Não foi possível exportar · Could not export " + name + ": " + *error);
+        });
 }
 
 void LearnerFiles::Importar() {
@@ -100,28 +112,21 @@ void LearnerFiles::Importar() {
     exchange_->askForFiles(kMaxImportBytes);
 }
 
-std::string LearnerFiles::importOne(const std::string& name, uint64_t size, const std::vector<uint8_t>& bytes,
-                                    bool& accepted) {
-    accepted = false;
+std::optional<std::string> LearnerFiles::refusal(const std::string& name, uint64_t size,
+                                                 const std::vector<uint8_t>& bytes, std::string& id) const {
     const std::string refused = "Recusado · Refused: " + name + " — ";
     if (size > kMaxImportBytes)
         return refused + "grande demais · too large (" + std::to_string(size / 1024) + " KB; até · up to " +
                std::to_string(kMaxImportBytes / 1024) + " KB)";
-    std::optional<std::string> id = listableId(name, learner_.projectName.value_or(""));
-    if (!id)
+    std::optional<std::string> listed = listableId(name, learner_.projectName.value_or(""));
+    if (!listed)
         return refused + "a lista não mostra esse nome · the chooser cannot list this name (" +
                learner_.projectName.value_or("") + "NOME.dat)";
     record::DataModel scratch;
     if (auto problem = record::decodeLearnerFile(bytes, scratch))
         return refused + "não é um arquivo de jogador · not a learner file (" + *problem + ")";
-    engine::Storage& storage = engine().storage();
-    const std::string path = Functions ? Functions->filePath(*id) : storage.dataDir() + "/" + name;
-    const bool replaced = storage.exists(path);
-    std::string error;
-    if (!storage.replace(path, bytes, true, error))
-        return "Não foi possível importar · Could not import " + name + ": " + error;
-    accepted = true;
-    return "Importado · Imported: " + *id + (replaced ? " (substituiu o anterior · replaced the one here)" : "");
+    id = *listed;
+    return std::nullopt;
 }
 
 void LearnerFiles::update(float) {
@@ -129,16 +134,50 @@ void LearnerFiles::update(float) {
     if (!exchange_) return;
     std::vector<FileExchange::Incoming> chosen = exchange_->take();
     if (chosen.empty()) return;
-    std::string text;
-    bool any = false;
-    for (const FileExchange::Incoming& in : chosen) {
-        bool accepted = false;
-        if (!text.empty()) text += "\n";
-        text += importOne(in.name, in.size, in.bytes, accepted);
-        any = any || accepted;
+    // Each accepted file is written on the file worker, after the saves queued before it
+    // (a flushed write took a second on a slow disk); the message gives every file's
+    // outcome, in the order chosen, once the last is written.
+    struct Imports {
+        std::vector<std::string> says;
+        int waiting = 1;  // the loop below, then each write
+        bool any = false;
+    };
+    auto imports = std::make_shared<Imports>();
+    imports->says.resize(chosen.size());
+    std::weak_ptr<bool> alive = alive_;
+    auto done = [this, alive, imports] {
+        if (--imports->waiting > 0 || alive.expired()) return;
+        std::string text;
+        for (const std::string& line : imports->says) text += (text.empty() ? "" : "\n") + line;
+        say(text);
+        if (imports->any) fillRows();
+    };
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        FileExchange::Incoming& in = chosen[k];
+        std::string id;
+        if (auto refused = refusal(in.name, in.size, in.bytes, id)) {
+            imports->says[k] = *refused;
+            continue;
+        }
+        const std::string path = Functions ? Functions->filePath(id) : engine().storage().dataDir() + "/" + in.name;
+        auto error = std::make_shared<std::string>();
+        auto replaced = std::make_shared<bool>(false);
+        ++imports->waiting;
+        engine().files().write(
+            path,
+            [path, bytes = std::move(in.bytes), error, replaced](engine::Storage& storage, std::vector<std::string>&) {
+                *replaced = storage.exists(path);
+                return storage.replace(path, bytes, true, *error);
+            },
+            [imports, k, name = in.name, id, error, replaced, done](bool written) {
+                imports->says[k] = written ? "Importado · Imported: " + id +
+                                                 (*replaced ? " (substituiu o anterior · replaced the one here)" : "")
+                                           : "Não foi possível importar · Could not import " + name + ": " + *error;
+                imports->any = imports->any || written;
+                done();
+            });
     }
-    say(text);
-    if (any) fillRows();
+    done();
 }
 
 void LearnerFiles::Voltar() { openBehindLoading(*this, loading, "settings"); }

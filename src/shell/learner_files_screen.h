@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +37,10 @@ public:
     // file prefix, a non-empty id part and ".dat", in the form the game itself writes.
     static std::optional<std::string> listableId(const std::string& fileName, const std::string& prefix);
 
-    // What an import of `name` (with `size` bytes, `bytes` read when not too large) does:
-    // the message for the screen; `accepted` when the file was written.
-    std::string importOne(const std::string& name, uint64_t size, const std::vector<uint8_t>& bytes, bool& accepted);
+    // Why an import of `name` (with `size` bytes, `bytes` read when not too large) is
+    // refused, as the screen says it; none, and the learner's `id`, when it may be written.
+    std::optional<std::string> refusal(const std::string& name, uint64_t size, const std::vector<uint8_t>& bytes,
+                                       std::string& id) const;
 
     engine::Node* linhas = nullptr;        // the rows' parent, arranged by its layout
     engine::Node* Modelo_linha = nullptr;  // a row: child "nome" and button "btnExportar"
@@ -55,6 +57,7 @@ private:
     record::DataModel& learner_;
     FileExchange* exchange_;
     std::vector<std::string> files_;  // the listed file names, by row
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for results after the screen has gone
 };
 
 // Registers LearnerFiles; `exchange` gives the platform's exchange when a screen opens

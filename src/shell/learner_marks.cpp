@@ -23,9 +23,9 @@ LearnerMarks::Mark pairAt(int k) {
     return {k % LearnerMarks::kAnimals, (k % LearnerMarks::kAnimals + k / LearnerMarks::kAnimals) % LearnerMarks::kColours};
 }
 
-std::string pathIn(const std::string& dataDir) { return dataDir + "/" + LearnerMarks::kFileName; }
-
 }  // namespace
+
+std::string LearnerMarks::fileIn(const std::string& dataDir) { return dataDir + "/" + kFileName; }
 
 const char* LearnerMarks::animal(int index) { return kAnimalPictures[((index % kAnimals) + kAnimals) % kAnimals]; }
 
@@ -97,7 +97,7 @@ std::vector<std::string> LearnerMarks::parse(const std::string& text) {
 void LearnerMarks::load(const engine::Storage& storage, const std::string& dataDir,
                         const std::function<void(const std::string&)>& log) {
     marks_.clear();
-    const std::string path = pathIn(dataDir);
+    const std::string path = fileIn(dataDir);
     if (storage.entryKind(path) == engine::Storage::EntryKind::Missing) return;
     std::vector<uint8_t> bytes;
     std::string error;
@@ -113,8 +113,8 @@ bool LearnerMarks::save(engine::Storage& storage, const std::string& dataDir,
                         const std::function<void(const std::string&)>& log) const {
     const std::string content = text();
     std::string error;
-    if (storage.replace(pathIn(dataDir), std::vector<uint8_t>(content.begin(), content.end()), true, error)) return true;
-    log("<tessel>the learners' marks cannot be written to " + pathIn(dataDir) + " (" + error + ")");
+    if (storage.replace(fileIn(dataDir), std::vector<uint8_t>(content.begin(), content.end()), true, error)) return true;
+    log("<tessel>the learners' marks cannot be written to " + fileIn(dataDir) + " (" + error + ")");
     return false;
 }
 

@@ -29,6 +29,9 @@ public:
     static const char* animal(int index);
     static engine::Color colour(int index);
 
+    // The marks' file in `dataDir`.
+    static std::string fileIn(const std::string& dataDir);
+
     // Reads the file of `dataDir`; a missing file is an empty set, a bad line is left out
     // and told through `log` (its learner then gets a mark again).
     void load(const engine::Storage& storage, const std::string& dataDir, const std::function<void(const std::string&)>& log);

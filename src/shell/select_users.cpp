@@ -119,9 +119,19 @@ void selectusers::giveMarks() {
     for (int i = 0; i < array_tamanho && i < int(learner_.users.size()); ++i)
         if (learner_.users[size_t(i)]) listed.push_back(*learner_.users[size_t(i)]);
     engine::Storage& storage = engine().storage();
-    const auto say = [this](const std::string& line) { log(line); };
-    marks_.load(storage, storage.dataDir(), say);
-    if (marks_.assign(listed)) marks_.save(storage, storage.dataDir(), say);
+    const std::string dataDir = storage.dataDir();
+    const std::string file = LearnerMarks::fileIn(dataDir);
+    engine().files().waitFor(file);  // marks still being written are read as written
+    marks_.load(storage, dataDir, [this](const std::string& line) { log(line); });
+    if (!marks_.assign(listed)) return;
+    // Written on the file worker: its flush kept the chooser's opening frame waiting for the
+    // disk (a second on a slow one).
+    engine().files().write(
+        file,
+        [marks = marks_, dataDir](engine::Storage& s, std::vector<std::string>& said) {
+            return marks.save(s, dataDir, [&said](const std::string& line) { said.push_back(line); });
+        },
+        [](bool) {});
 }
 
 float selectusers::pageStep() const {

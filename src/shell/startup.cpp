@@ -6,6 +6,12 @@
 
 namespace shell {
 
+namespace {
+// Half a frame: a listing just finishing is waited for, a disk in the middle of a slow
+// flush is not.
+constexpr double kMostListingWaitInFrame = 0.008;
+}  // namespace
+
 // --- initial --------------------------------------------------------------
 
 void initial::update(float) {
@@ -49,9 +55,13 @@ void intro::opened() {
 engine::Routine intro::PassarTempo() {
     log(">>>" + std::to_string(learner_.users.size()) + " <> " + std::to_string(array_tamanho));
     co_await engine::seconds(2);
-    // The listing runs on the file worker and is finished long before this; on a disk
-    // that slow, the chooser still opens now, with the whole list.
-    engine().files().waitFor(engine().storage().dataDir());
+    // The listing runs on the file worker and is finished long before this (or within a
+    // few milliseconds), unless it is queued behind a save that waits for a slow disk: the
+    // splash then stays on, its frames drawn, until the listing is done (waiting for it
+    // inside one frame froze the screen for a second), and the chooser opens with the
+    // whole list.
+    const std::string dataDir = engine().storage().dataDir();
+    while (!engine().files().waitFor(dataDir, kMostListingWaitInFrame)) co_await engine::nextFrame();
     engine().open("select_users");
 }
 

@@ -2,14 +2,21 @@
 // buttons and their labels, and what choosing a learner does.
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "account_support.h"
+#include "engine/backend/posix_storage.h"
 #include "engine/node.h"
 #include "record/data_model.h"
 #include "record/learner.h"
+#include "shell/learner_marks.h"
 #include "shell/select_users.h"
+#include "support/gated_storage.h"
+#include "support/temp_dir.h"
 
 using account_test::at;
 using account_test::screenName;
@@ -343,6 +350,108 @@ TEST(Chooser, TheSplashsListingOnTheFileWorkerGivesTheSameLinesAndChooser) {
     EXPECT_EQ(worker.screen, inline_.screen);
     EXPECT_EQ(worker.screen.rfind("screen intro", 0), 0u) << worker.screen;
     EXPECT_NE(worker.screen.find(" then screen select_users"), std::string::npos) << worker.screen;
+}
+
+// Device storage that notes which thread flushes the learners' marks.
+class MarksFlushWatched : public engine::PosixStorage {
+public:
+    using PosixStorage::PosixStorage;
+    std::vector<std::thread::id> flushedOn() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return flushedOn_;
+    }
+
+protected:
+    bool syncToDisk(int fd, const std::string& path) override {
+        if (path.find(shell::LearnerMarks::kFileName) != std::string::npos) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            flushedOn_.push_back(std::this_thread::get_id());
+        }
+        return PosixStorage::syncToDisk(fd, path);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread::id> flushedOn_;
+};
+
+TEST(Chooser, MarksAreWrittenOnTheFileWorkerNotTheFrameThread) {
+    testing_support::TempDir dir;
+    engine::Settings settings;
+    settings.set("data_dir", dir.path());
+    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
+    app::Program::Services services;
+    auto owned = std::make_unique<MarksFlushWatched>(dir.path());
+    MarksFlushWatched* storage = owned.get();
+    services.storage = std::move(owned);
+    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
+    std::string error;
+    auto program = app::Program::create(settings, std::move(services), error);
+    ASSERT_TRUE(program) << error;
+    engine::Engine& e = program->engine();
+    e.files().startWorker();
+    auto& users = program->learner().users;
+    auto openWith = [&](const std::vector<std::string>& learners) {
+        for (auto& u : users) u.reset();
+        for (size_t k = 0; k < learners.size(); ++k) users[k] = learners[k];
+        e.open("select_users");
+        e.applyPendingOpen();
+        e.frame(1.0 / 60);
+    };
+    openWith({"ana", "bia"});
+    // Opened again at once with one more learner, while the first write may still be queued.
+    openWith({"ana", "bia", "caio"});
+    e.files().finish();
+    const std::vector<std::thread::id> flushedOn = storage->flushedOn();
+    ASSERT_FALSE(flushedOn.empty()) << "the marks were written with a flush";
+    for (std::thread::id on : flushedOn) EXPECT_NE(on, std::this_thread::get_id()) << "a flush on the frame thread";
+    shell::LearnerMarks written;
+    written.load(*storage, dir.path(), [](const std::string& line) { ADD_FAILURE() << line; });
+    for (const char* learner : {"ana", "bia", "caio"}) EXPECT_NE(written.find(learner), nullptr) << learner;
+}
+
+TEST(Chooser, ASplashListingBehindASlowSaveKeepsTheFramesGoingAndTheChooserOpensWithTheSavedLearner) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("userMV02_ana.dat")) << "x";
+    engine::Settings settings;
+    settings.set("data_dir", dir.path());
+    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
+    app::Program::Services services;
+    auto owned = std::make_unique<testing_support::GatedStorage>(dir.path());
+    testing_support::GatedStorage* storage = owned.get();
+    storage->mostHeld = std::chrono::seconds(10);
+    services.storage = std::move(owned);
+    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
+    std::string error;
+    auto program = app::Program::create(settings, std::move(services), error);
+    ASSERT_TRUE(program) << error;
+    engine::Engine& e = program->engine();
+    e.log().setSink(nullptr);
+    e.files().startWorker();
+    // A new learner's first save is being flushed when the splash lists the folder.
+    storage->shut();
+    const std::string saved = dir.file("userMV02_kid.dat");
+    e.files().write(
+        saved,
+        [saved](engine::Storage& s, std::vector<std::string>&) {
+            std::string why;
+            return s.replace(saved, {'x'}, true, why);
+        },
+        [](bool) {});
+    storage->waitUntilHeld();
+    e.open("intro");
+    e.applyPendingOpen();
+    for (int frame = 0; frame < 3 * 60; ++frame) e.frame(1.0 / 60);  // past the splash's 2 s
+    EXPECT_EQ(e.screen()->name(), "intro") << "the chooser waits for the listing";
+    storage->open();
+    for (int frame = 0; frame < 600 && e.screen()->name() == "intro"; ++frame) e.frame(1.0 / 60);
+    EXPECT_FALSE(storage->gaveUp()) << "a frame waited for the held flush";
+    ASSERT_EQ(e.screen()->name(), "select_users");
+    engine::Node* btns = e.screen()->root().find("btns");
+    ASSERT_NE(btns, nullptr);
+    std::set<std::string> shown;
+    for (int k = 0; k < btns->childCount(); ++k) shown.insert(btns->child(k)->child(0)->text());
+    EXPECT_EQ(shown, (std::set<std::string>{"ana", "kid"}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
+#include "engine/backend/mixer_chunk.h"
 #include "engine/backend/posix_storage.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sound_synth.h"
@@ -21,6 +25,15 @@ struct AudioTest : ::testing::Test {
     engine::PosixStorage storage{dir.path()};
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
+
+std::vector<uint8_t> bytesOf(const Mix_Chunk* c) { return c ? std::vector<uint8_t>(c->abuf, c->abuf + c->alen) : std::vector<uint8_t>{}; }
+
+// What the mixer is playing (the tests play one clip at a time).
+std::vector<uint8_t> soundPlaying() {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch)) return bytesOf(Mix_GetChunk(ch));
+    return {};
+}
 
 TEST_F(AudioTest, SpeechIsSynthesizedOnceKeptAndPlayedOnTheDummyDevice) {
     if (!engine::Speech::get().available()) GTEST_SKIP() << "espeak-ng or its voice data is missing";
@@ -52,6 +65,50 @@ TEST_F(AudioTest, SpeechIsSynthesizedOnceKeptAndPlayedOnTheDummyDevice) {
     ASSERT_TRUE(again.samples(Clip::speech("Touch the nose."), read, rate, error)) << error;
     EXPECT_EQ(read, samples);
     EXPECT_TRUE(lines.lines().empty()) << lines.lines().front();
+}
+
+TEST_F(AudioTest, AMadeClipReachesTheFrameThreadConvertedOnTheWorkerAndPlaysAsTheMixerConvertsIt) {
+    // The device open from the start, or opened after the clip was made (as a window opens it
+    // after its first frame): either way the worker converts it.
+    for (bool openNow : {true, false}) {
+        SCOPED_TRACE(openNow ? "device open from the start" : "clip made before the device opened");
+        std::mutex mutex;
+        std::vector<std::thread::id> convertedOn;
+        auto watched = [&](const std::vector<int16_t>& samples, int rate, std::string& error) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                convertedOn.push_back(std::this_thread::get_id());
+            }
+            return engine::mixerChunk(samples, rate, error);
+        };
+        engine::LogCapture lines(log);
+        MixerAudio audio(log, storage, MARVINDO_DESIGNS_DIR, "en-us", openNow, "", watched);
+        engine::SoundSource source;
+        source.clip.kind = Clip::Kind::Effect;
+        source.clip.text = "victory";
+        audio.prepare(source.clip);
+        if (!openNow) {
+            audio.settle();  // made while no device is open: not in the mixer's format yet
+            ASSERT_TRUE(audio.openDevice());
+        }
+        audio.settle();
+        audio.play(source, source.clip);  // the chunk is ready: it starts at once
+        ASSERT_TRUE(audio.playing(source));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ASSERT_FALSE(convertedOn.empty());
+            for (std::thread::id on : convertedOn) EXPECT_NE(on, std::this_thread::get_id());
+        }
+        // The same sound as the mixer's own conversion of the clip's samples gives.
+        std::vector<int16_t> pcm;
+        int rate = 0;
+        std::string error;
+        ASSERT_TRUE(audio.samples(source.clip, pcm, rate, error)) << error;
+        engine::MixChunkPtr expected = engine::mixerChunk(pcm, rate, error);
+        ASSERT_TRUE(expected) << error;
+        EXPECT_EQ(soundPlaying(), bytesOf(expected.get()));
+        EXPECT_TRUE(lines.lines().empty()) << lines.lines().front();
+    }
 }
 
 TEST_F(AudioTest, EffectsAreGentleTonesAndUnknownOnesOnlyReachTheLog) {

@@ -30,11 +30,12 @@ int rank(ClipMaker::Need n) { return n == ClipMaker::Need::Now ? 0 : n == ClipMa
 }  // namespace
 
 ClipMaker::ClipMaker(std::string designsDir, std::string dataDir, std::string packDir, const std::string& voice,
-                     bool worker)
+                     bool worker, Finish finish)
     : designsDir_(std::move(designsDir)),
       packDir_(std::move(packDir)),
       files_(std::move(dataDir)),
-      voice_(voiceNamed(voice.empty() ? kDefaultVoice : voice)) {
+      voice_(voiceNamed(voice.empty() ? kDefaultVoice : voice)),
+      finish_(std::move(finish)) {
     if (!packDir_.empty()) {
         std::vector<uint8_t> bytes;
         std::string error;
@@ -96,10 +97,18 @@ std::vector<ClipMaker::Made> ClipMaker::takeMade() {
     return out;
 }
 
+void ClipMaker::finishLater(Made made) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        unfinished_.push_back(std::move(made));
+    }
+    wake_.notify_one();
+}
+
 void ClipMaker::waitUntilIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!worker_.joinable()) return;
-    idle_.wait(lock, [&] { return stopping_ || (queue_.empty() && !busy_); });
+    idle_.wait(lock, [&] { return stopping_ || (queue_.empty() && unfinished_.empty() && !busy_); });
 }
 
 bool ClipMaker::wantsSynthesis(const Clip& clip) const {
@@ -110,8 +119,20 @@ void ClipMaker::work() {
     lowerThisThread();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !unfinished_.empty(); });
         if (stopping_) return;
+        if (!unfinished_.empty()) {
+            Made m = std::move(unfinished_.front());
+            unfinished_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            if (finish_) finish_(m);
+            lock.lock();
+            made_.push_back(std::move(m));
+            busy_ = false;
+            if (queue_.empty() && unfinished_.empty()) idle_.notify_all();
+            continue;
+        }
         Job first = queue_.front();
         queue_.pop_front();
         std::vector<Clip> clips{first.clip};
@@ -129,10 +150,13 @@ void ClipMaker::work() {
         busy_ = true;
         lock.unlock();
         std::vector<Made> made = make(clips, first.need == Need::Ahead);
+        if (finish_)
+            for (Made& m : made)
+                if (m.ok && !m.keptOnly) finish_(m);
         lock.lock();
         for (Made& m : made) made_.push_back(std::move(m));
         busy_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        if (queue_.empty() && unfinished_.empty()) idle_.notify_all();
     }
 }
 

@@ -2,11 +2,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/backend/mixer_chunk.h"
 #include "engine/backend/posix_storage.h"
 #include "engine/backend/voices.h"
 #include "engine/clip.h"
@@ -34,12 +36,16 @@ public:
         int rate = 0;
         std::string error;
         std::vector<std::string> notes;  // log lines, for the thread that takes this
+        MixChunkPtr chunk;               // the samples in the mixer's format, when finished
     };
+    // Run on the worker over each clip it made (not those asked Ahead): the mixer's
+    // conversion, so that the frame thread takes a chunk ready to play.
+    using Finish = std::function<void(Made&)>;
 
     // `packDir` empty: no pack. Without `worker`, ask() only queues (tests take their
     // time with make()).
     ClipMaker(std::string designsDir, std::string dataDir, std::string packDir, const std::string& voice,
-              bool worker = true);
+              bool worker = true, Finish finish = {});
     ~ClipMaker();
     ClipMaker(const ClipMaker&) = delete;
     ClipMaker& operator=(const ClipMaker&) = delete;
@@ -56,6 +62,9 @@ public:
     void ask(const Clip& clip, Need need);
     // What the worker has made since the last call.
     std::vector<Made> takeMade();
+    // Hands back a clip made while finishing could not be done (before the mixer opened),
+    // to be finished on the worker before anything else; takeMade() returns it then.
+    void finishLater(Made made);
     // Blocks until every clip asked for is made (tests; never the frame loop).
     void waitUntilIdle();
     // Makes clips on the caller's thread.
@@ -82,6 +91,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> queue_;  // Now first, then Soon, then Ahead
+    std::deque<Made> unfinished_;  // handed back by finishLater(), before the queue
+    Finish finish_;
     std::vector<Made> made_;
     bool busy_ = false, stopping_ = false;
     std::thread worker_;  // last: it starts when the rest is ready

@@ -162,14 +162,17 @@ HttpLimits HttpLimits::fromSettings(const Settings& settings) {
     return l;
 }
 
-CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits) {
-    globalInit();
-    core_ = std::make_shared<Core>();
-}
+CurlHttp::CurlHttp(HttpLimits limits) : limits_(limits) {}
 
 CurlHttp::~CurlHttp() = default;
 
 std::shared_ptr<HttpRequest> CurlHttp::start(const std::string& url, const std::string* body) {
+    // libcurl and its TLS libraries start with the first request: a child who only plays
+    // never pays their memory (some megabytes).
+    if (!core_) {
+        globalInit();
+        core_ = std::make_shared<Core>();
+    }
     auto request = std::make_shared<CurlRequestBase>(core_, limits_.maxReplyBytes);
     request->begin(url, body, limits_);
     return request;
@@ -200,7 +203,7 @@ std::string CurlHttp::formBody(const std::vector<std::pair<std::string, std::str
 }
 
 void CurlHttp::poll() {
-    if (!core_->multi || core_->active.empty()) return;
+    if (!core_ || !core_->multi || core_->active.empty()) return;
     int running = 0;
     curl_multi_perform(core_->multi, &running);
     int left = 0;
@@ -213,10 +216,10 @@ void CurlHttp::poll() {
 }
 
 void CurlHttp::waitForActivity(int maxMillis) {
-    if (!core_->multi || core_->active.empty()) return;
+    if (!core_ || !core_->multi || core_->active.empty()) return;
     curl_multi_poll(core_->multi, nullptr, 0, maxMillis, nullptr);
 }
 
-size_t CurlHttp::inFlight() const { return core_->active.size(); }
+size_t CurlHttp::inFlight() const { return core_ ? core_->active.size() : 0; }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "engine/backend/sound_synth.h"
 #include "engine/log.h"
 #include "engine/storage.h"
 
@@ -30,9 +29,10 @@ bool mixerReads(const Clip& clip) {
 }  // namespace
 
 MixerAudio::MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice, bool openNow,
-                       std::string packDir)
-    : log_(log), designsDir_(designsDir) {
-    maker_ = std::make_unique<ClipMaker>(std::move(designsDir), storage.dataDir(), std::move(packDir), voice);
+                       std::string packDir, MixerConvert convert)
+    : log_(log), designsDir_(designsDir), convert_(std::move(convert)) {
+    maker_ = std::make_unique<ClipMaker>(std::move(designsDir), storage.dataDir(), std::move(packDir), voice, true,
+                                         [this](ClipMaker::Made& made) { finishOnWorker(made); });
     if (!maker_->packNote().empty()) log_.line(maker_->packNote());
     if (openNow) openDevice();
 }
@@ -53,12 +53,14 @@ bool MixerAudio::openDevice() {
     }
     Mix_AllocateChannels(16);
     open_ = true;
+    mixerOpen_.store(true, std::memory_order_release);
     for (auto& [source, clip] : waiting) play(*source, clip);
     return true;
 }
 
 MixerAudio::~MixerAudio() {
     maker_.reset();
+    made_.clear();  // their chunks go while the mixer is still open
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
@@ -84,17 +86,22 @@ Mix_Chunk* MixerAudio::ready(const std::string& key) const {
     return it == chunks_.end() ? nullptr : it->second;
 }
 
+// On the worker. The device opens on the frame thread and closes only after the worker
+// stops, so an open mixer stays open while a clip is converted here.
+void MixerAudio::finishOnWorker(ClipMaker::Made& made) {
+    if (!mixerOpen_.load(std::memory_order_acquire)) return;  // pump() hands it back once the device opens
+    made.chunk = convert_(made.samples, made.rate, made.error);
+    if (!made.chunk) made.ok = false;
+    made.samples = {};
+}
+
 void MixerAudio::take(ClipMaker::Made& made) {
     for (const std::string& note : made.notes) log_.line(note);
     if (made.keptOnly) return;
     asked_.erase(made.key);
     Mix_Chunk* c = ready(made.key);  // made twice (asked again while it was being made)
-    std::string error = made.error;
-    if (made.ok && !c) {
-        std::vector<uint8_t> wav = wavBytes(made.samples, made.rate);
-        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-        if (!c) error = std::string("the mixer cannot take the sound: ") + Mix_GetError();
-    }
+    if (!c && made.ok) c = made.chunk.release();
+    const std::string& error = made.error;
     Clip clip;
     auto want = std::find_if(wanted_.begin(), wanted_.end(),
                              [&](const auto& w) { return ClipMaker::keyOf(w.second.clip) == made.key; });
@@ -225,7 +232,12 @@ void MixerAudio::prepareAhead(const Clip& clip) {
 
 void MixerAudio::pump(double budget) {
     if (!tried_) return;  // kept for when the device opens
-    for (ClipMaker::Made& m : maker_->takeMade()) made_.push_back(std::move(m));
+    for (ClipMaker::Made& m : maker_->takeMade()) {
+        if (open_ && m.ok && !m.keptOnly && !m.chunk)
+            maker_->finishLater(std::move(m));  // made before the device opened
+        else
+            made_.push_back(std::move(m));
+    }
     if (!open_) {
         made_.clear();
         return;
@@ -240,8 +252,11 @@ void MixerAudio::pump(double budget) {
 }
 
 void MixerAudio::settle() {
-    maker_->waitUntilIdle();
-    pump(1e9);
+    // Twice: clips made before the device opened go back to the worker to be converted.
+    for (int round = 0; round < 2; ++round) {
+        maker_->waitUntilIdle();
+        pump(1e9);
+    }
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "engine/audio.h"
 #include "engine/backend/clip_maker.h"
+#include "engine/backend/mixer_chunk.h"
 
 struct Mix_Chunk;
 
@@ -19,16 +21,18 @@ class Storage;
 // Plays clips with SDL2_mixer. Their samples are made on a worker (ClipMaker): speech from
 // the voice pack, or said by the chosen voice and kept as a WAV file in the data folder; a
 // recording file named by the design replaces it when present; effects from the pack or
-// synthesized. A play whose clip is not made yet starts as soon as it is. Without an
-// audio device every play is silent (one log line says why), never a failure.
+// synthesized. The worker also turns them into the mixer's format, so the frame thread
+// only takes ready chunks. A play whose clip is not made yet starts as soon as it is.
+// Without an audio device every play is silent (one log line says why), never a failure.
 class MixerAudio : public AudioBackend {
 public:
     // `designsDir` is where recording files named by designs are looked up, `packDir` the
     // voice pack's folder (empty: none). With `openNow` false the device opens at
     // openDevice(): a window opens it after its first frame, as probing for a sound card
-    // can take a tenth of a second.
+    // can take a tenth of a second. `convert` turns made samples into a chunk on the
+    // worker (a test watches it).
     MixerAudio(Log& log, Storage& storage, std::string designsDir, std::string voice, bool openNow = true,
-               std::string packDir = "");
+               std::string packDir = "", MixerConvert convert = mixerChunk);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -68,12 +72,15 @@ private:
     Mix_Chunk* ready(const std::string& key) const;
     void keepChunk(const std::string& key, Mix_Chunk* chunk);
     void keepClipsWithin(size_t bytes, const std::string& keep);
+    void finishOnWorker(ClipMaker::Made& made);
     void take(ClipMaker::Made& made);
     void start(const SoundSource& source, Mix_Chunk* chunk, const Clip& clip);
 
     Log& log_;
     std::string designsDir_;
     bool open_ = false;
+    std::atomic<bool> mixerOpen_{false};  // open_, for the worker
+    MixerConvert convert_;
     bool tried_ = false;  // openDevice() has run
     std::vector<std::pair<const SoundSource*, Clip>> waiting_;  // plays asked for before the device opened
     struct Want {

@@ -143,6 +143,7 @@ std::mutex& Fonts::openLock() {
 std::unique_ptr<Fonts> Fonts::another(const Fonts& like) {
     std::lock_guard<std::mutex> lock(openLock());
     auto f = std::make_unique<Fonts>();
+    f->mostFaces = kMostWorkerFaces;
     f->regularFile = like.regularFile, f->boldFile = like.boldFile;
     f->regular = TTF_OpenFont(f->regularFile.c_str(), 32);
     f->bold = like.bold == like.regular ? f->regular : TTF_OpenFont(f->boldFile.c_str(), 32);
@@ -180,7 +181,7 @@ TTF_Font* Fonts::at(bool boldFace, int size) {
     usedAt[key] = ++uses;
     // Each face keeps the glyphs it rendered; texts that shrink to fit try many sizes.
     // The faces used longest ago close (a text asks for fewer sizes than are kept).
-    while (usedAt.size() > kMostFaces) {
+    while (usedAt.size() > mostFaces) {
         auto oldest = std::min_element(usedAt.begin(), usedAt.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
         auto& from = sized[oldest->first < 0 ? 1 : 0];

@@ -44,7 +44,13 @@ struct Fonts {
 
     std::string regularFile, boldFile;
     std::unordered_map<int, TTF_Font*> sized[2];  // [bold] by size
-    static constexpr size_t kMostFaces = 8;
+    // Sized faces kept open: few on the frame thread, whose faces live as long as the
+    // program; more on a worker, whose faces close with its batch, since a text shrinking
+    // to fit tries some six sizes and a face closed under it is opened again per label
+    // (the batch of a chooser of 100 learners took 350 ms, and its picture came in parts).
+    static constexpr size_t kMostFaces = 4;
+    static constexpr size_t kMostWorkerFaces = 16;
+    size_t mostFaces = kMostFaces;
     std::unordered_map<int, uint64_t> usedAt;     // by size, bold ones negative
     uint64_t uses = 0;
 };
@@ -173,7 +179,6 @@ private:
     std::unordered_map<std::string, float> aspect_;         // picture files: width / height
     bool collecting_ = false;           // drawItem notes the textures it lacks, makes none
     std::vector<MakeJob> collected_;
-    std::unique_ptr<Fonts> workerFonts_;  // used by the running batch only
     std::future<std::vector<Made>> batch_;
     uint64_t batchStart_ = 0;
     double mostWait_ = 0.3;

@@ -24,8 +24,8 @@ namespace {
 // own picture takes 4 MB of it: what stays is the screen on show and a few of the screens
 // before it. Emoji glyphs (the font's one size, 50 KB each) are kept within kKeepGlyphBytes.
 constexpr uint64_t kForgetFrames = 60 * 60 * 5;
-constexpr size_t kKeepBytes = size_t(3) << 20;
-constexpr size_t kKeepGlyphBytes = size_t(1) << 20;
+constexpr size_t kKeepBytes = size_t(1) << 20;
+constexpr size_t kKeepGlyphBytes = size_t(512) << 10;
 
 }  // namespace
 

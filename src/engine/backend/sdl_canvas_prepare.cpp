@@ -99,9 +99,11 @@ bool SdlCanvas::prepareAhead(const DrawList& list) {
     batch_ = std::async(std::launch::async, [this, jobs = std::move(jobs)] {
         lowerThisThread();
         std::vector<Made> made;
-        if (!workerFonts_) workerFonts_ = Fonts::another(*fonts_);
-        if (workerFonts_)
-            for (const MakeJob& job : jobs) made.push_back(makeOnWorker(job, *workerFonts_));
+        // The worker's faces live for the batch only: with the glyphs they keep, the
+        // emoji face among them, they held some megabytes between screens.
+        std::unique_ptr<Fonts> fonts = Fonts::another(*fonts_);
+        if (fonts)
+            for (const MakeJob& job : jobs) made.push_back(makeOnWorker(job, *fonts));
         SDL_TLSCleanup();  // SDL keeps an error text per thread; this thread ends here
         return made;
     });

@@ -313,6 +313,7 @@ int runWindow(Engine& engine, const WindowOptions& options) {
             CanvasMapping map = CanvasMapping::fit(outW, outH);
             float px = winW > 0 ? float(outW) / float(winW) : 1, py = winH > 0 ? float(outH) / float(winH) : 1;
             input.setMapping(map, {px, py});
+            if (options.beforeFrame) options.beforeFrame(frame);
             if (takeEvents(engine, input, gate, canvas)) break;
 
             uint64_t now = SDL_GetPerformanceCounter();

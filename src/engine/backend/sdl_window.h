@@ -31,6 +31,9 @@ struct WindowOptions {
     std::string imageDir;      // where picture files of the designs are
     MixerAudio* audio = nullptr;  // a new screen's clips are prepared ahead when given
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    // Called before each frame's events with the frame's number: a benchmark plays the game
+    // in the window through it (opening screens, queueing taps) as a script would.
+    std::function<void(int frame)> beforeFrame;
 };
 
 // Turns the device's events into the engine's: the left button or a finger (SDL makes
