@@ -16,6 +16,7 @@
 #include "shell/learner_marks.h"
 #include "shell/select_users.h"
 #include "support/gated_storage.h"
+#include "support/program_on_storage.h"
 #include "support/temp_dir.h"
 
 using account_test::at;
@@ -246,7 +247,9 @@ TEST(Chooser, MarksStayWhenLearnersAreDeletedOrAdded) {
     std::set<std::pair<std::string, std::string>> pairs;
     for (const auto& [entry, mark] : after) {
         pairs.insert(mark);
-        if (before.count(entry)) EXPECT_EQ(mark, before.at(entry)) << entry;
+        if (before.count(entry)) {
+            EXPECT_EQ(mark, before.at(entry)) << entry;
+        }
     }
     EXPECT_EQ(pairs.size(), names.size());
 }
@@ -377,19 +380,11 @@ private:
 
 TEST(Chooser, MarksAreWrittenOnTheFileWorkerNotTheFrameThread) {
     testing_support::TempDir dir;
-    engine::Settings settings;
-    settings.set("data_dir", dir.path());
-    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
-    app::Program::Services services;
     auto owned = std::make_unique<MarksFlushWatched>(dir.path());
     MarksFlushWatched* storage = owned.get();
-    services.storage = std::move(owned);
-    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
-    std::string error;
-    auto program = app::Program::create(settings, std::move(services), error);
-    ASSERT_TRUE(program) << error;
+    auto program = testing_support::programOnStorage(dir.path(), std::move(owned));
+    ASSERT_TRUE(program);
     engine::Engine& e = program->engine();
-    e.files().startWorker();
     auto& users = program->learner().users;
     auto openWith = [&](const std::vector<std::string>& learners) {
         for (auto& u : users) u.reset();
@@ -413,21 +408,13 @@ TEST(Chooser, MarksAreWrittenOnTheFileWorkerNotTheFrameThread) {
 TEST(Chooser, ASplashListingBehindASlowSaveKeepsTheFramesGoingAndTheChooserOpensWithTheSavedLearner) {
     testing_support::TempDir dir;
     std::ofstream(dir.file("userMV02_ana.dat")) << "x";
-    engine::Settings settings;
-    settings.set("data_dir", dir.path());
-    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
-    app::Program::Services services;
     auto owned = std::make_unique<testing_support::GatedStorage>(dir.path());
     testing_support::GatedStorage* storage = owned.get();
     storage->mostHeld = std::chrono::seconds(10);
-    services.storage = std::move(owned);
-    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
-    std::string error;
-    auto program = app::Program::create(settings, std::move(services), error);
-    ASSERT_TRUE(program) << error;
+    auto program = testing_support::programOnStorage(dir.path(), std::move(owned));
+    ASSERT_TRUE(program);
     engine::Engine& e = program->engine();
     e.log().setSink(nullptr);
-    e.files().startWorker();
     // A new learner's first save is being flushed when the splash lists the folder.
     storage->shut();
     const std::string saved = dir.file("userMV02_kid.dat");

@@ -8,13 +8,13 @@
 #include <iterator>
 
 #include "app/program.h"
-#include "engine/backend/posix_storage.h"
 #include "engine/http.h"
 #include "engine/node.h"
 #include "record/data_model.h"
 #include "record/learner_file.h"
 #include "shell/learner_files_screen.h"
 #include "support/gated_storage.h"
+#include "support/program_on_storage.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,26 +26,18 @@ std::string bytesOf(const std::string& path) {
 
 TEST(LearnerFilesOnTheWorker, AnExportAndAnImportWaitForTheDiskOffTheFrameAndThenSaySo) {
     testing_support::TempDir dir;
-    engine::Settings settings;
-    settings.set("data_dir", dir.path());
-    settings.set("designs_dir", MARVINDO_DESIGNS_DIR);
     record::DataModel ana;
     ana.matricula = "ana";
-    const std::vector<uint8_t> learnerFile = record::encodeLearnerFile(ana, settings.get("library_name"));
+    const std::vector<uint8_t> learnerFile = record::encodeLearnerFile(ana, engine::Settings().get("library_name"));
     std::ofstream(dir.file("userMV02_ana.dat"), std::ios::binary)
         .write(reinterpret_cast<const char*>(learnerFile.data()), std::streamsize(learnerFile.size()));
-    app::Program::Services services;
     auto owned = std::make_unique<testing_support::GatedStorage>(dir.path());
     testing_support::GatedStorage* storage = owned.get();
     storage->mostHeld = std::chrono::seconds(10);
-    services.storage = std::move(owned);
-    services.designStorage = std::make_unique<engine::PosixStorage>(dir.path());
-    std::string error;
-    auto program = app::Program::create(settings, std::move(services), error);
-    ASSERT_TRUE(program) << error;
+    auto program = testing_support::programOnStorage(dir.path(), std::move(owned));
+    ASSERT_TRUE(program);
     engine::Engine& e = program->engine();
     e.log().setSink(nullptr);
-    e.files().startWorker();
     e.open("learner_files");
     e.applyPendingOpen();
     e.frame(1.0 / 60);
