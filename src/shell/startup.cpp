@@ -60,8 +60,13 @@ engine::Routine intro::PassarTempo() {
     // splash then stays on, its frames drawn, until the listing is done (waiting for it
     // inside one frame froze the screen for a second), and the chooser opens with the
     // whole list.
+    // Only the first frame waits (a listing about to finish); the frames after only look.
     const std::string dataDir = engine().storage().dataDir();
-    while (!engine().files().waitFor(dataDir, kMostListingWaitInFrame)) co_await engine::nextFrame();
+    double mostWait = kMostListingWaitInFrame;
+    while (!engine().files().waitFor(dataDir, mostWait)) {
+        mostWait = 0;
+        co_await engine::nextFrame();
+    }
     engine().open("select_users");
 }
 
