@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "render/draw_list.h"
 
@@ -16,6 +17,12 @@ struct Fonts;
 // with fonts of its own (a face is never shared across threads).
 struct MakeJob {
     enum class Kind { Text, Shape, Picture };
+    static MakeJob of(Kind kind, std::string key) {
+        MakeJob job;
+        job.kind = kind;
+        job.key = std::move(key);
+        return job;
+    }
     Kind kind = Kind::Text;
     std::string key;  // the canvas's cache key
     // Text: the item, the box (w x h output pixels) and the pixel size

@@ -268,9 +268,7 @@ const SdlCanvas::Entry* SdlCanvas::shapeTexture(int w, int h, float radius, floa
         return &it->second;
     }
     if (collecting_) {
-        MakeJob job;
-        job.kind = MakeJob::Kind::Shape;
-        job.key = key;
+        MakeJob job = MakeJob::of(MakeJob::Kind::Shape, key);
         job.w = w, job.h = h, job.radius = radius, job.border = border, job.fill = fill, job.line = line;
         job.corner = corner;
         collected_.push_back(std::move(job));
@@ -370,9 +368,7 @@ const SdlCanvas::Entry* SdlCanvas::pictureTexture(const std::string& picture, in
     auto d = decoding_.find(key);
     if (collecting_) {
         if (d != decoding_.end()) return nullptr;  // on its way already
-        MakeJob job;
-        job.kind = MakeJob::Kind::Picture;
-        job.key = key;
+        MakeJob job = MakeJob::of(MakeJob::Kind::Picture, key);
         job.picture = picture, job.path = imageDir_ + "/" + picture, job.file = file;
         job.w = w, job.h = h, job.tint = tint;
         collected_.push_back(std::move(job));
@@ -567,9 +563,7 @@ const SdlCanvas::Entry* SdlCanvas::textTexture(const DrawItem& item, int maxW, i
     }
     if (!fonts_ || (!collecting_ && overBudget())) return nullptr;
     if (collecting_) {
-        MakeJob job;
-        job.kind = MakeJob::Kind::Text;
-        job.key = key;
+        MakeJob job = MakeJob::of(MakeJob::Kind::Text, key);
         job.item = item;
         job.w = maxW, job.h = maxH, job.px = px;
         collected_.push_back(std::move(job));
